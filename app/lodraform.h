@@ -1,0 +1,85 @@
+#pragma once
+// The main window: every control of the window, the program's whole state and the
+// handlers that change it. The plain state (settings, colour slots, the triangle tables,
+// the drawing area) comes from LodraState; the snapshot and the legend bindings are here.
+#include <memory>
+
+#include "model/triangle.h"
+#include "platform/buttons.h"
+#include "platform/comctrls.h"
+#include "platform/direct2d.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+
+using vcl::TObject;
+
+class Tform1 : public vcl::TForm, public lodra::LodraState {
+public:
+    explicit Tform1(vcl::TComponent* owner);
+    ~Tform1() override;
+
+    // Controls, in creation order.
+    vcl::TPanel* Panel1;
+    vcl::TPanel* Panel2;
+    vcl::TLabel* Label23;
+    vcl::TComboBox* ComboBox1;
+    vcl::TPanel* Panel3;
+    vcl::TShape *Shape1, *Shape2, *Shape3, *Shape4, *Shape5, *Shape6, *Shape7, *Shape8;
+    vcl::TShape *Shape9, *Shape10, *Shape11, *Shape12, *Shape13, *Shape14, *Shape15, *Shape16;
+    vcl::TShape *Shape17, *Shape18, *Shape19, *Shape20, *Shape21, *Shape22, *Shape23, *Shape24;
+    vcl::TShape* rect1;
+    vcl::TShape *circle0, *circle1, *circle2, *circle3, *circle4;
+    vcl::TShape *circle7, *circle8, *circle9, *circle5, *circle6;
+    vcl::TLabel *Label4, *Label5, *Label6, *Label7, *Label8;
+    vcl::TLabel *Label9, *Label10, *Label11, *Label12, *Label13;
+    vcl::TSpeedButton* BtnCopy;
+    vcl::TLabel* Label14;
+    vcl::TSpeedButton* btnUp;
+    vcl::TSpeedButton* btnDwn;
+    vcl::TSpeedButton* btninit;
+    vcl::TRadioButton* RadioButton1;
+    vcl::TRadioButton* RadioButton2;
+    vcl::TRadioButton* RadioButton3;
+    vcl::TCheckBox* cbBdr;
+    vcl::TEdit* Edit1;
+    vcl::TTrackBar* TrackBar1;
+    vcl::TPanel* Panel7;
+    vcl::TImage* Image11;
+    vcl::TLabel* Label16;
+    vcl::TLabel* Label15;
+    vcl::TImage* Image1;
+    vcl::TPanel* Panel5;
+    vcl::TImage* PImage;
+    vcl::TStatusBar* Sbar;
+    vcl::TTimer* Timer1;
+
+    // State that is not plain data.
+    vcl::TShape* colorImg[11] = {};
+    vcl::TLabel* Modelbl[10] = {};
+    std::unique_ptr<vcl::TBitmap> Bbm;
+
+    // Full redraws completed since the window was created.
+    int RedrawCount = 0;
+
+    // Start-up and resizing.
+    void FormCreate(TObject* Sender);
+    void SetDefaults();
+    void ResetColors();
+    void FormResize(TObject* Sender);
+
+    // The redraw cycle.
+    void Redraw();
+    void RefreshLegend();
+    void RenderScreen(vcl::TDirect2DCanvas* canvas);
+
+    void Timer1Timer(TObject* Sender);
+
+private:
+    void CreateControls();
+};
+
+// True on the systems the program supports (major version 6 or later).
+bool OsSupported();
+
+extern Tform1* form1;

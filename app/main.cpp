@@ -1,0 +1,23 @@
+// Program entry: the application object, its title, the main window, the event loop.
+#include <QApplication>
+
+#include "app/lodraform.h"
+
+int main(int, char** argv) {
+    // The window scales itself once from the monitor's size in pixels; Qt's own scaling
+    // would stretch it a second time and blur the picture.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    // The command line is not read; Qt sees only the program's name.
+    int argc = 1;
+    char* args[] = {argv[0], nullptr};
+    QApplication app(argc, args);
+
+    vcl::Application()->SetTitle("Lodra");
+    form1 = vcl::Application()->CreateForm<Tform1>();
+    const int rc = vcl::Application()->Run();
+    delete form1;
+    form1 = nullptr;
+    return rc;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The triangle model: tables of values, residues, digit counts and cell centres
+// for the first LineNo rows, rebuilt from scratch by BuildTriangle. Plain C++.
+#include <cstdint>
+
+namespace lodra {
+
+constexpr int kTableSize = 513;  // rows and positions 0 .. 512
+constexpr int kMaxLines = 512;
+constexpr float kNoCellPos = -10000.0f;
+
+// A cell centre in pixels: x from the drawing area's centre line, y down from its top.
+struct CellPos {
+    float x;
+    float y;
+};
+
+CellPos MakePointF(float x, float y);
+
+// a + b, or -1 (the overflow marker) when an operand is negative or the sum exceeds 2^63 - 1.
+int64_t AddCapped(int64_t a, int64_t b);
+
+// The digit count that sizes a cell's text: 2 .. 11 for a value, 1 for the overflow marker.
+int64_t DigitCount(int64_t v);
+
+// A cell reference: position r first, then row n; (-1, -1) is no cell.
+struct CellRef {
+    int32_t x;  // r
+    int32_t y;  // n
+};
+
+// The plain state of the main window that the model and the renderers share. The main
+// window derives from it, so these are the window's own fields.
+struct LodraState {
+    int32_t LineNo = 0;
+    int32_t ModeNo = 0;
+    uint32_t ModeColor[11] = {};
+    int64_t lodraval[kTableSize][kTableSize] = {};
+    int32_t lodranum[kTableSize][kTableSize] = {};
+    int64_t lodralog[kTableSize][kTableSize] = {};
+    CellPos lodrapos[kTableSize][kTableSize] = {};
+    float lodrar = 0;
+    float lodrarSqr = 0;
+    int32_t cx = 0;
+    int32_t cy = 0;
+    int32_t wx = 0;
+    int32_t wy = 0;
+    float wd = 0;
+    bool bdrStyle = false;
+    int32_t ShowvalMode = 0;
+    bool CtrlOn = false;
+    int32_t Stag = 0;
+    int32_t Ttag = 0;
+    int32_t Blineno = 0;
+    int32_t initdistance = 0;
+
+    // Needs 1 <= LineNo <= 512 and 2 <= ModeNo <= 10; works with wx = wy = 0.
+    void BuildTriangle();
+};
+
+}  // namespace lodra

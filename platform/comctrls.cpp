@@ -1,0 +1,104 @@
+#include "platform/comctrls.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+
+namespace vcl {
+
+TTrackBar::TTrackBar(TComponent* owner) : QSlider(Qt::Horizontal, nullptr), TWinControl(owner, this) {
+    SetParentColor(true);
+    SetStyle(TBS_ENABLESELRANGE);
+    setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(this, &QSlider::valueChanged, this, [this](int) {
+        if (OnChange) OnChange(this);
+    });
+    QObject::connect(this, &QSlider::sliderMoved, this, [this](int) { ShowPositionTip(); });
+}
+
+void TTrackBar::SetSelStart(int v) {
+    selStart_ = v;
+    update();
+}
+
+void TTrackBar::SetSelEnd(int v) {
+    selEnd_ = v;
+    update();
+}
+
+void TTrackBar::SetTickMarks(TTickMark t) {
+    setTickPosition(t == TTickMark::tmTopLeft      ? QSlider::TicksAbove
+                    : t == TTickMark::tmBottomRight ? QSlider::TicksBelow
+                                                    : QSlider::TicksBothSides);
+}
+
+void TTrackBar::SetThumbLength(int v) {
+    thumbLength_ = v;
+    update();
+}
+
+void TTrackBar::ShowPositionTip() {
+    if (PositionToolTip == TPositionToolTip::ptNone) return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QPoint at = PositionToolTip == TPositionToolTip::ptTop ? handle.topLeft() - QPoint(0, 28)
+                                                                  : handle.bottomLeft();
+    QToolTip::showText(mapToGlobal(at), QString::number(value()), this);
+}
+
+void TTrackBar::paintEvent(QPaintEvent* e) {
+    QSlider::paintEvent(e);
+    if (!(Style() & TBS_ENABLESELRANGE) || selEnd_ <= selStart_) return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const int span = groove.width();
+    auto x = [&](int v) {
+        return groove.left() + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span);
+    };
+    QPainter p(this);
+    p.fillRect(QRect(x(selStart_), groove.center().y() - 2, x(selEnd_) - x(selStart_), 4),
+               palette().color(QPalette::Highlight));
+}
+
+TStatusBar::TStatusBar(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
+
+void TStatusBar::AddPanel(int width) {
+    panels_.push_back(TStatusPanel{width, QString()});
+    update();
+}
+
+void TStatusBar::SetPanelWidth(int i, int width) {
+    panels_.at(i).Width = width;
+    update();
+}
+
+void TStatusBar::SetPanelText(int i, const QString& text) {
+    if (panels_.at(i).Text == text) return;
+    panels_.at(i).Text = text;
+    update();
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setFont(ToQFont(Font()));
+    int x = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const bool last = i + 1 == panels_.size();
+        const int w = last ? width() - x : panels_[i].Width;
+        const QRect r(x, 0, w, height());
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.rect = r.adjusted(0, 1, -2, 0);
+        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &opt, &p, this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   panels_[i].Text);
+        x += w;
+    }
+}
+
+}  // namespace vcl

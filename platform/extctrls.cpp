@@ -1,0 +1,161 @@
+#include "platform/extctrls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace vcl {
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+TMouseButton ButtonFromQt(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return TMouseButton::mbRight;
+    if (b == Qt::MiddleButton) return TMouseButton::mbMiddle;
+    return TMouseButton::mbLeft;
+}
+
+TPanel::TPanel(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
+
+TRect TPanel::AlignRect() const {
+    int inset = BorderWidth;
+    if (BevelOuter != TBevelCut::bvNone) inset += BevelWidth;
+    if (BevelInner != TBevelCut::bvNone) inset += BevelWidth;
+    return Rect(inset, inset, Width() - inset, Height() - inset);
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(Color()));
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Mid);
+    QRect r = rect();
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == TBevelCut::bvNone) return;
+        const QColor tl = cut == TBevelCut::bvRaised ? light : dark;
+        const QColor br = cut == TBevelCut::bvRaised ? dark : light;
+        for (int i = 0; i < BevelWidth; ++i) {
+            p.setPen(tl);
+            p.drawLine(r.left(), r.top(), r.right(), r.top());
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            p.setPen(br);
+            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            r.adjust(1, 1, -1, -1);
+        }
+    };
+    bevel(BevelOuter);
+    r.adjust(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    bevel(BevelInner);
+}
+
+TShape::TShape(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {}
+
+void TShape::SetBrushColor(TColor c) {
+    if (brush_.Color == c) return;
+    brush_.Color = c;
+    update();
+}
+
+void TShape::SetPenColor(TColor c) {
+    if (pen_.Color == c) return;
+    pen_.Color = c;
+    update();
+}
+
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, Shape != TShapeType::stRectangle);
+    QPen pen(ToQColor(pen_.Color));
+    pen.setWidth(pen_.Width);
+    p.setPen(pen_.Style == TPenStyle::psClear ? QPen(Qt::NoPen) : pen);
+    p.setBrush(brush_.Style == TBrushStyle::bsClear ? QBrush(Qt::NoBrush)
+                                                    : QBrush(ToQColor(brush_.Color)));
+    const qreal half = pen_.Width / 2.0;
+    if (Shape == TShapeType::stRectangle) {
+        p.drawRect(QRectF(half, half, width() - pen_.Width, height() - pen_.Width));
+        return;
+    }
+    // Circles and rounded squares take the largest square that fits, centred.
+    const qreal side = std::min(width(), height());
+    const QRectF sq((width() - side) / 2.0 + half, (height() - side) / 2.0 + half,
+                    side - pen_.Width, side - pen_.Width);
+    if (Shape == TShapeType::stCircle) p.drawEllipse(sq);
+    else p.drawRoundedRect(sq, side / 4.0, side / 4.0);
+}
+
+void TShape::mousePressEvent(QMouseEvent* e) {
+    if (OnMouseDown)
+        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                    e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+TImage::TImage(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    picture_.OnChange = [this] { update(); };
+}
+
+void TImage::SetGraphic(const QImage& image) {
+    graphic_ = image;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage& img = graphic_.isNull() ? picture_.Image() : graphic_;
+    if (img.isNull()) return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, Stretch);
+    if (Stretch) p.drawImage(rect(), img);
+    else p.drawImage(0, 0, img);
+}
+
+void TImage::mousePressEvent(QMouseEvent* e) {
+    if (OnMouseDown)
+        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                    e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e) {
+    if (OnMouseMove)
+        OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), e->position().toPoint().x(),
+                    e->position().toPoint().y());
+}
+
+TTimer::TTimer(TComponent* owner, QObject* parent) : QObject(parent), TComponent(owner) {
+    timer_.setSingleShot(false);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        if (onTimer_) onTimer_(this);
+    });
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = std::move(handler);
+    Update();
+}
+
+void TTimer::SetEnabled(bool v) {
+    enabled_ = v;
+    Update();
+}
+
+void TTimer::SetInterval(int ms) {
+    if (ms == interval_) return;
+    interval_ = ms;
+    Update();
+}
+
+void TTimer::Update() {
+    timer_.stop();
+    if (enabled_ && interval_ > 0 && onTimer_) timer_.start(interval_);
+}
+
+}  // namespace vcl

@@ -1,0 +1,94 @@
+#pragma once
+// Panels with bevels, shapes, images with a picture bitmap, and the timer.
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/component.h"
+#include "platform/graphics.h"
+
+namespace vcl {
+
+class TPanel : public QWidget, public TWinControl {
+public:
+    explicit TPanel(TComponent* owner);
+
+    TBevelCut BevelInner = TBevelCut::bvNone;
+    TBevelCut BevelOuter = TBevelCut::bvRaised;
+    int BevelWidth = 1;
+    int BorderWidth = 0;
+
+    // Each bevel that is not none insets the aligned children by its width.
+    TRect AlignRect() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class TShape : public QWidget, public TControl {
+public:
+    explicit TShape(TComponent* owner);
+
+    TShapeType Shape = TShapeType::stRectangle;
+    const TBrush& Brush() const { return brush_; }
+    const TPen& Pen() const { return pen_; }
+    void SetBrushColor(TColor c);
+    void SetPenColor(TColor c);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    TBrush brush_;
+    TPen pen_;
+};
+
+// A picture control. Its canvas is the canvas of its picture bitmap; the control repaints
+// whenever the bitmap changes.
+class TImage : public QWidget, public TControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    bool Stretch = false;
+    bool Transparent = false;
+
+    TBitmap* Picture() { return &picture_; }
+    TCanvas* Canvas() { return picture_.Canvas(); }
+    // Pictures with an alpha channel (the artwork) are kept as they are.
+    void SetGraphic(const QImage& image);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    TBitmap picture_;
+    QImage graphic_;
+};
+
+// A timer of the event loop: it ticks every Interval ms while enabled, Interval > 0 and a
+// handler is attached; assigning a new Interval restarts the countdown, 0 stops it.
+class TTimer : public QObject, public TComponent {
+public:
+    explicit TTimer(TComponent* owner, QObject* parent);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    bool Pending() const { return timer_.isActive(); }
+    void SetOnTimer(TNotifyEvent handler);
+
+private:
+    TNotifyEvent onTimer_;
+    void Update();
+    QTimer timer_;
+    bool enabled_ = true;
+    int interval_ = 1000;
+};
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+TMouseButton ButtonFromQt(Qt::MouseButton b);
+
+}  // namespace vcl

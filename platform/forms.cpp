@@ -1,0 +1,80 @@
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {
+    SetColor(clBtnFace);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TForm::DoCreate() {
+    created_ = true;
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::BoundsChanged(bool resized) {
+    if (QWidget::width() != Width() || QWidget::height() != Height()) QWidget::resize(Width(), Height());
+    if (resized) {
+        AlignControls();
+        Resized();
+    }
+}
+
+void TForm::Resized() {
+    if (created_ && OnResize) OnResize(this);
+}
+
+void TForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // Sizes the program set itself were handled when it set them.
+    if (e->size().width() != Width() || e->size().height() != Height())
+        SetBounds(Left(), Top(), e->size().width(), e->size().height());
+}
+
+void TForm::DefocusControl(TWinControl* control, bool) {
+    if (control && control->Widget()->hasFocus()) setFocus(Qt::OtherFocusReason);
+}
+
+TWinControl* TForm::ActiveControl() const {
+    return dynamic_cast<TWinControl*>(QApplication::focusWidget());
+}
+
+void TForm::Close() {
+    closeRequested_ = true;
+    if (isVisible()) QWidget::close();
+}
+
+void TForm::ShowForm() {
+    if (Position == TPosition::poScreenCenter) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect g = s->geometry();
+            move(g.left() + (g.width() - Width()) / 2, g.top() + (g.height() - Height()) / 2);
+        }
+    } else {
+        move(Left(), Top());
+    }
+    show();
+}
+
+void TApplication::SetTitle(const QString& t) {
+    title_ = t;
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(t);
+}
+
+int TApplication::Run() {
+    if (!mainForm_ || mainForm_->CloseRequested()) return 0;
+    mainForm_->ShowForm();
+    return QApplication::exec();
+}
+
+TApplication* Application() {
+    static TApplication app;
+    return &app;
+}
+
+}  // namespace vcl

@@ -1,0 +1,81 @@
+#pragma once
+// The form (a top-level window whose size is its client area) and the application object.
+#include <QWidget>
+#include <memory>
+
+#include "platform/component.h"
+
+namespace vcl {
+
+class TForm : public QWidget, public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& c) { setWindowTitle(c); }
+
+    // Assigning the current value changes nothing; a change realigns the children and
+    // runs OnResize at once, inside the assignment.
+    int ClientWidth() const override { return Width(); }
+    int ClientHeight() const override { return Height(); }
+    void SetClientWidth(int w) { SetWidth(w); }
+    void SetClientHeight(int h) { SetHeight(h); }
+    TRect ClientRect() const { return Rect(0, 0, Width(), Height()); }
+
+    TPosition Position = TPosition::poDesigned;
+    bool ShowHint = true;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnResize;
+
+    // Runs OnCreate; from then on size changes reach OnResize.
+    void DoCreate();
+    bool Created() const { return created_; }
+
+    // If `control` holds the keyboard focus, the form keeps it itself.
+    void DefocusControl(TWinControl* control, bool removing);
+    TWinControl* ActiveControl() const;
+
+    // Closing before the form was ever shown keeps it from showing.
+    void Close();
+    bool CloseRequested() const { return closeRequested_; }
+    // Shows the form, centred on the primary screen for poScreenCenter.
+    void ShowForm();
+
+protected:
+    void BoundsChanged(bool resized) override;
+    void Resized() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool created_ = false;
+    bool closeRequested_ = false;
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication() : TComponent(nullptr) {}
+    QString Title() const { return title_; }
+    void SetTitle(const QString& t);
+
+    // Creates the form from its description, then runs its OnCreate; the first form
+    // created is the main form.
+    template <class F>
+    F* CreateForm() {
+        auto* f = new F(this);
+        if (!mainForm_) mainForm_ = f;
+        f->DoCreate();
+        return f;
+    }
+    TForm* MainForm() const { return mainForm_; }
+    // Shows the main form and runs the event loop until it is closed.
+    int Run();
+
+private:
+    QString title_;
+    TForm* mainForm_ = nullptr;
+};
+
+TApplication* Application();
+
+}  // namespace vcl

@@ -1,0 +1,146 @@
+#include "platform/graphics.h"
+
+#include <QPainter>
+
+namespace vcl {
+
+QStringList FontFamilies(const QString& name) {
+    const QString lower = name.toLower();
+    QStringList fams{name};
+    if (lower == "arial") fams << "Liberation Sans";
+    else if (lower == "times new roman") fams << "Liberation Serif";
+    else if (name == QString::fromUtf8("ＭＳ Ｐゴシック")) fams << "MS PGothic" << "IPAPGothic";
+    else if (name == QString::fromUtf8("ＭＳ ゴシック")) fams << "MS Gothic" << "IPAGothic";
+    else if (lower == "tahoma") fams << "Liberation Sans";
+    fams << "IPAPGothic" << "IPAGothic";
+    return fams;
+}
+
+QFont ToQFont(const QString& name, double pixelSize, TFontStyles style) {
+    QFont f;
+    f.setFamilies(FontFamilies(name));
+    // Pixel sizes below one would make Qt fall back to its default size.
+    f.setPointSizeF(pixelSize * 72.0 / kDesignDpi > 0.1 ? pixelSize * 72.0 / kDesignDpi : 0.1);
+    f.setBold(style & fsBold);
+    f.setItalic(style & fsItalic);
+    f.setUnderline(style & fsUnderline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont ToQFont(const TFont& font) {
+    QFont f;
+    f.setFamilies(FontFamilies(font.Name));
+    f.setPixelSize(font.Height < 0 ? -font.Height : (font.Height > 0 ? font.Height : 11));
+    f.setBold(font.Style & fsBold);
+    f.setItalic(font.Style & fsItalic);
+    f.setUnderline(font.Style & fsUnderline);
+    return f;
+}
+
+namespace {
+
+// A painter for one GDI call: the active canvas's, in its own state, or a new one.
+class GdiPainter {
+public:
+    explicit GdiPainter(TBitmap* b) : shared_(b->ActivePainter()) {
+        if (shared_) {
+            shared_->save();
+            shared_->setRenderHint(QPainter::Antialiasing, false);
+            shared_->setClipping(false);
+        } else {
+            own_.begin(&b->Image());
+        }
+    }
+    ~GdiPainter() {
+        if (shared_) shared_->restore();
+        else own_.end();
+    }
+    QPainter& operator*() { return shared_ ? *shared_ : own_; }
+    QPainter* operator->() { return shared_ ? shared_ : &own_; }
+
+private:
+    QPainter* shared_;
+    QPainter own_;
+};
+
+}  // namespace
+
+TBitmap::TBitmap() : canvas_(this) {}
+
+void TBitmap::SetSize(int w, int h) {
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    if (w == Width() && h == Height() && !image_.isNull()) return;
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    next.setDotsPerMeterX(3780);  // 96 pixels per inch
+    next.setDotsPerMeterY(3780);
+    if (!image_.isNull() && w > 0 && h > 0) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = next;
+    Changed();
+}
+
+void TBitmap::Assign(const TBitmap& other) {
+    image_ = other.image_.copy();
+    Changed();
+}
+
+void TBitmap::Assign(const QImage& image) {
+    image_ = image.convertToFormat(QImage::Format_RGB32);
+    image_.setDotsPerMeterX(3780);
+    image_.setDotsPerMeterY(3780);
+    Changed();
+}
+
+TColor TBitmap::Pixel(int x, int y) const { return FromRgb32(image_.pixel(x, y)); }
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    QImage& img = owner_->Image();
+    if (img.isNull() || img.width() == 0 || img.height() == 0) return;
+    {
+        GdiPainter p(owner_);
+        const QRect r(left, top, right - left, bottom - top);
+        if (Brush.Style == TBrushStyle::bsSolid) p->fillRect(r, ToQColor(Brush.Color));
+        if (Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
+            QPen pen(ToQColor(Pen.Color));
+            pen.setWidth(Pen.Width);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p->setPen(pen);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+    owner_->Changed();
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    QImage& img = owner_->Image();
+    if (img.isNull() || img.width() == 0 || img.height() == 0) return;
+    {
+        GdiPainter p(owner_);
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+    }
+    owner_->Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& src) {
+    CopyRect(dest, src, Rect(0, 0, src.Width(), src.Height()));
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& source) {
+    QImage& img = owner_->Image();
+    if (img.isNull() || img.width() == 0 || img.height() == 0 || src.Empty()) return;
+    {
+        GdiPainter p(owner_);
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), src.Image(),
+                     QRectF(source.Left, source.Top, source.Width(), source.Height()));
+    }
+    owner_->Changed();
+}
+
+}  // namespace vcl

@@ -1,0 +1,108 @@
+#pragma once
+// Fonts, brushes, pens, bitmaps and the GDI-like canvas of a bitmap.
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+#include "platform/types.h"
+
+namespace vcl {
+
+// Sizes in points convert at 96 pixels per inch whatever the screen says.
+constexpr int kDesignDpi = 96;
+
+class TFont {
+public:
+    QString Name = "Tahoma";
+    // Negative: the character (em) height in pixels.
+    int Height = -11;
+    TFontStyles Style = 0;
+    TColor Color = clWindowText;
+    bool ShiftJis = false;
+
+    int Size() const { return MulDiv(-Height, 72, kDesignDpi); }
+    void SetSize(int points) { Height = -MulDiv(points, kDesignDpi, 72); }
+    bool operator==(const TFont&) const = default;
+};
+
+// The Qt font for a platform font: known names resolve to installed metric twins and a
+// Japanese Gothic face is always in the fallback list, so no caption shows missing glyphs.
+QFont ToQFont(const TFont& f);
+QFont ToQFont(const QString& name, double pixelSize, TFontStyles style = 0);
+QStringList FontFamilies(const QString& name);
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+    TPenStyle Style = TPenStyle::psSolid;
+    int Width = 1;
+};
+
+class TBitmap;
+
+// The GDI-like canvas of a bitmap. Every call paints at once.
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap* owner) : owner_(owner) {}
+    TBrush Brush;
+    TPen Pen;
+    TFont Font;
+
+    // Fills with the brush; outlines with the pen unless it is clear.
+    void Rectangle(int left, int top, int right, int bottom);
+    void FillRect(const TRect& r);
+    void StretchDraw(const TRect& dest, const TBitmap& src);
+    void CopyRect(const TRect& dest, const TBitmap& src, const TRect& source);
+    TBitmap* Bitmap() const { return owner_; }
+
+private:
+    TBitmap* owner_;
+};
+
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    void SetWidth(int w) { SetSize(w, Height()); }
+    void SetHeight(int h) { SetSize(Width(), h); }
+    // New pixels are white, as a fresh bitmap's are; the old content is kept where it fits.
+    void SetSize(int w, int h);
+    // An independent copy of the other bitmap's pixels and size.
+    void Assign(const TBitmap& other);
+    void Assign(const QImage& image);
+    bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
+
+    TCanvas* Canvas() { return &canvas_; }
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    TColor Pixel(int x, int y) const;
+
+    // While an antialiasing canvas draws on this bitmap, GDI calls paint through its painter.
+    QPainter* ActivePainter() const { return activePainter_; }
+    void SetActivePainter(QPainter* p) { activePainter_ = p; }
+
+    // Called after every change of the pixels, so a control showing the bitmap repaints.
+    std::function<void()> OnChange;
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
+private:
+    QImage image_;
+    TCanvas canvas_;
+    QPainter* activePainter_ = nullptr;
+};
+
+}  // namespace vcl

@@ -1,0 +1,83 @@
+#include "platform/win32.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstring>
+
+#include "platform/component.h"
+
+namespace vcl {
+
+namespace {
+
+bool RealGetVersion(OSVERSIONINFOW* info) {
+    if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) return false;
+    const uint32_t size = info->dwOSVersionInfoSize;
+    std::memset(info, 0, sizeof *info);
+    info->dwOSVersionInfoSize = size;
+    info->dwMajorVersion = 10;
+    info->dwMinorVersion = 0;
+    info->dwPlatformId = 2;
+    return true;
+}
+
+void RealMessageBox(const MessageBoxCall& call) {
+    QMessageBox box(call.icon == TMsgIcon::Error         ? QMessageBox::Critical
+                    : call.icon == TMsgIcon::Warning     ? QMessageBox::Warning
+                    : call.icon == TMsgIcon::Information ? QMessageBox::Information
+                                                         : QMessageBox::NoIcon,
+                    call.caption, call.text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+void SystemHooks::Reset() {
+    getVersion = RealGetVersion;
+    setProcessDpiAware = [] { return true; };
+    messageBox = RealMessageBox;
+    dpiAwareCalls = 0;
+}
+
+SystemHooks& Sys() {
+    static SystemHooks hooks = [] {
+        SystemHooks h;
+        h.Reset();
+        return h;
+    }();
+    return hooks;
+}
+
+bool GetVersionExW(OSVERSIONINFOW* info) { return Sys().getVersion(info); }
+
+bool SetProcessDPIAware() {
+    ++Sys().dpiAwareCalls;
+    return Sys().setProcessDpiAware();
+}
+
+int32_t GetWindowLongW(HWND wnd, int index) {
+    if (!wnd || index != GWL_STYLE) return 0;
+    return static_cast<int32_t>(wnd->Style());
+}
+
+int32_t SetWindowLongW(HWND wnd, int index, int32_t value) {
+    if (!wnd || index != GWL_STYLE) return 0;
+    const int32_t old = static_cast<int32_t>(wnd->Style());
+    wnd->SetStyle(static_cast<uint32_t>(value));
+    return old;
+}
+
+bool SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, unsigned flags) {
+    if (!wnd) return false;
+    if (!(flags & SWP_NOMOVE)) wnd->SetBounds(x, y, wnd->Width(), wnd->Height());
+    if (!(flags & SWP_NOSIZE)) wnd->SetBounds(wnd->Left(), wnd->Top(), cx, cy);
+    if (flags & SWP_FRAMECHANGED) wnd->FrameChanged();
+    return true;
+}
+
+void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon) {
+    Sys().messageBox(MessageBoxCall{text, caption, icon});
+}
+
+}  // namespace vcl

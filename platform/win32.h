@@ -1,0 +1,58 @@
+#pragma once
+// The few system calls the window makes, with their results replaceable in tests: the
+// system version, process DPI awareness, native window styles and message boxes.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace vcl {
+
+class TWinControl;
+
+struct OSVERSIONINFOW {
+    uint32_t dwOSVersionInfoSize;
+    uint32_t dwMajorVersion;
+    uint32_t dwMinorVersion;
+    uint32_t dwBuildNumber;
+    uint32_t dwPlatformId;
+    char16_t szCSDVersion[128];
+};
+static_assert(sizeof(OSVERSIONINFOW) == 276);
+
+// Fills the version of the system the program runs on. This layer implements the
+// window system at the level of major version 10, so the real query reports 10.0.
+bool GetVersionExW(OSVERSIONINFOW* info);
+
+// Device pixels are already ensured at start-up (Qt's own scaling is off); the call only
+// records that the process asked for them.
+bool SetProcessDPIAware();
+
+using HWND = TWinControl*;
+constexpr int GWL_STYLE = -16;
+constexpr unsigned SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_FRAMECHANGED = 0x20;
+int32_t GetWindowLongW(HWND wnd, int index);
+int32_t SetWindowLongW(HWND wnd, int index, int32_t value);
+bool SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, unsigned flags);
+
+enum class TMsgIcon { None, Information, Warning, Error };
+struct MessageBoxCall {
+    QString text;
+    QString caption;
+    TMsgIcon icon;
+};
+
+// What tests may replace. Reset() restores the real system.
+struct SystemHooks {
+    std::function<bool(OSVERSIONINFOW*)> getVersion;
+    std::function<bool()> setProcessDpiAware;
+    // Shows a modal box with an OK button and returns when it is dismissed.
+    std::function<void(const MessageBoxCall&)> messageBox;
+    int dpiAwareCalls = 0;
+    void Reset();
+};
+SystemHooks& Sys();
+
+// A modal box with one OK button. Texts are shown as plain text, never as markup.
+void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon);
+
+}  // namespace vcl
