@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "platform/graphics.h"
 
@@ -45,19 +46,18 @@ QImage AboutPicture() {
     QImage img = Blank(32, 36, true);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    // Rows 0 .. 3 of the triangle, odd entries dark: the picture the program draws, in small.
-    const double r = 3.6;
-    for (int n = 0; n < 4; ++n) {
+    // Rows 0 .. 4 of the triangle with the odd entries dark: the program's picture, in small.
+    const double r = 3.15;
+    const double top = (36 - (4 * std::sqrt(3.0) * r + 2 * r)) / 2 + r;
+    for (int n = 0; n < 5; ++n) {
         for (int k = 0; k <= n; ++k) {
             const bool odd = (k & (n - k)) == 0;  // C(n, k) is odd
-            p.setPen(QPen(QColor(60, 60, 90), 0.8));
+            p.setPen(QPen(QColor(60, 60, 90), 0.7));
             p.setBrush(odd ? QColor(40, 70, 170) : QColor(250, 250, 255));
-            p.drawEllipse(QPointF(16 + (k - n / 2.0) * 2 * r, 6 + n * 1.732 * r + 2), r - 0.3, r - 0.3);
+            p.drawEllipse(QPointF(16 + (k - n / 2.0) * 2 * r, top + n * std::sqrt(3.0) * r),
+                          r - 0.35, r - 0.35);
         }
     }
-    p.setPen(QColor(40, 40, 80));
-    p.setFont(vcl::ToQFont("arial", 7));
-    p.drawText(QRect(0, 27, 32, 9), Qt::AlignCenter, "mod 2");
     return img;
 }
 
