@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/lodraform.h"
+#include "app/leak_suppressions.h"
 
 int main(int, char** argv) {
     // The window scales itself once from the monitor's size in pixels; Qt's own scaling

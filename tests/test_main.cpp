@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "app/leak_suppressions.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
