@@ -45,29 +45,22 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    const bool resized = width != width_ || height != height_;
-    if (!resized && left == left_ && top == top_) return;
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    BoundsChanged(resized);
+    if (!SetBoundsFromAlign(left, top, width, height)) return;
     // The alignment decides what it governs; only the rest keeps the new value.
     if (align_ != TAlign::alNone && parent_ && !parent_->aligning_) parent_->AlignControls();
 }
 
-void TControl::SetBoundsFromAlign(int left, int top, int width, int height) {
+bool TControl::SetBoundsFromAlign(int left, int top, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const bool resized = width != width_ || height != height_;
-    if (!resized && left == left_ && top == top_) return;
+    if (!resized && left == left_ && top == top_) return false;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     BoundsChanged(resized);
+    return true;
 }
 
 void TControl::SetAlign(TAlign a) {

@@ -109,7 +109,8 @@ protected:
 
 private:
     friend class TWinControl;
-    void SetBoundsFromAlign(int left, int top, int width, int height);
+    // Stores and applies new bounds; false when nothing changed.
+    bool SetBoundsFromAlign(int left, int top, int width, int height);
 
     QWidget* self_;
     TWinControl* parent_ = nullptr;

@@ -39,10 +39,17 @@ void TEdit::focusOutEvent(QFocusEvent* e) {
 void TEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     if (OnKeyPress && t.size() == 1) {
-        char16_t key = t.at(0).unicode();
+        const char16_t typed = t.at(0).unicode();
+        char16_t key = typed;
         OnKeyPress(this, key);
         if (key == 0) {
             e->accept();
+            return;
+        }
+        if (key != typed) {
+            // The handler replaced the character: the box receives the new one.
+            QKeyEvent replaced(e->type(), 0, e->modifiers(), QString(QChar(key)));
+            QLineEdit::keyPressEvent(&replaced);
             return;
         }
     }
@@ -62,6 +69,16 @@ TRadioButton::TRadioButton(TComponent* owner) : QRadioButton(nullptr), TWinContr
     QObject::connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on && OnClick) OnClick(this);
     });
+}
+
+void TRadioButton::SetChecked(bool v) {
+    if (v || !isChecked()) {
+        setChecked(v);
+        return;
+    }
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
 }
 
 TCheckBox::TCheckBox(TComponent* owner) : QCheckBox(nullptr), TWinControl(owner, this) {

@@ -65,7 +65,8 @@ class TRadioButton : public QRadioButton, public TWinControl {
 public:
     explicit TRadioButton(TComponent* owner);
     bool Checked() const { return isChecked(); }
-    void SetChecked(bool v) { setChecked(v); }
+    // Clearing the selected button leaves its group with none selected.
+    void SetChecked(bool v);
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
 

@@ -1,0 +1,610 @@
+// Event semantics of the platform controls that the window's handlers rely on: which
+// changes fire a handler, how often, and what the handler sees when it runs.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "platform/buttons.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+
+using namespace vcl;
+
+namespace {
+
+template <class C>
+C* Add(TForm* owner, TWinControl* parent, int l, int t, int w, int h) {
+    auto* c = new C(owner);
+    c->SetBounds(l, t, w, h);
+    c->SetParent(parent);
+    return c;
+}
+
+class PlatformControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+    }
+    // Real input needs a visible, active window.
+    void ShowActive() {
+        form->ShowForm();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    static void FocusOn(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000));
+    }
+
+    std::unique_ptr<TForm> form;
+};
+
+// ---- Track bar ----
+
+struct PositionCase {
+    int start, assigned, expected;
+    bool fires;
+};
+
+class PlatformTrackBarPosition : public PlatformControls,
+                                 public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PlatformTrackBarPosition, ClampsAndFiresSynchronouslyOnlyOnChange) {
+    const PositionCase c = GetParam();
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 2, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(10);
+    tb->SetPosition(c.start);
+    std::vector<int> seen;
+    tb->OnChange = [&](TObject* s) {
+        EXPECT_EQ(s, tb);
+        seen.push_back(tb->Position());
+    };
+    tb->SetPosition(c.assigned);
+    EXPECT_EQ(tb->Position(), c.expected);
+    // Nothing is processed between the assignment and this check: a fire must be nested.
+    EXPECT_EQ(seen, c.fires ? std::vector<int>{c.expected} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformTrackBarPosition,
+                         ::testing::Values(PositionCase{5, 7, 7, true},      // inside
+                                           PositionCase{5, 5, 5, false},     // unchanged
+                                           PositionCase{5, 0, 1, true},      // below Min
+                                           PositionCase{5, 99, 10, true},    // above Max
+                                           PositionCase{10, 15, 10, false},  // clamps to current
+                                           PositionCase{1, -3, 1, false}));
+
+TEST_F(PlatformControls, TrackBarRaisingMaxKeepsPositionSilently) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 2, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(320);
+    tb->SetPosition(6);
+    int fired = 0;
+    tb->OnChange = [&](TObject*) { ++fired; };
+    tb->SetMax(512);
+    EXPECT_EQ(tb->Max(), 512);
+    EXPECT_EQ(tb->Position(), 6);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(PlatformControls, TrackBarKeysFireOncePerChange) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 2, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(512);
+    tb->SetPosition(6);
+    ShowActive();
+    FocusOn(tb);
+    std::vector<int> seen;
+    tb->OnChange = [&](TObject*) { seen.push_back(tb->Position()); };
+    struct Step {
+        Qt::Key key;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, {7}}, {Qt::Key_Right, {8}}, {Qt::Key_Left, {7}},
+        {Qt::Key_End, {512}}, {Qt::Key_End, {}},   // already at the end
+        {Qt::Key_Home, {1}},  {Qt::Key_Left, {}},  // already at the start
+    };
+    for (const Step& s : steps) {
+        seen.clear();
+        QTest::keyClick(tb, s.key);
+        EXPECT_EQ(seen, s.expected) << "key " << s.key;
+    }
+}
+
+TEST_F(PlatformControls, TrackBarThumbDragFiresForEveryPosition) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 2, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(20);
+    tb->SetPosition(1);
+    ShowActive();
+    std::vector<int> seen;
+    tb->OnChange = [&](TObject*) { seen.push_back(tb->Position()); };
+    QStyleOptionSlider opt;
+    opt.initFrom(tb);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = tb->minimum();
+    opt.maximum = tb->maximum();
+    opt.sliderPosition = tb->value();
+    opt.sliderValue = tb->value();
+    const QRect handle =
+        tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb);
+    QPoint at = handle.center();
+    QTest::mousePress(tb, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 12; ++i) {
+        at.rx() += 5;
+        QTest::mouseMove(tb, at);
+    }
+    QTest::mouseRelease(tb, Qt::LeftButton, {}, at);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(tb->Position(), 1);
+    EXPECT_EQ(seen.back(), tb->Position());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "repeat at " << i;
+}
+
+// ---- Combo box ----
+
+class PlatformCombo : public PlatformControls {
+  protected:
+    void SetUp() override {
+        PlatformControls::SetUp();
+        combo = Add<TComboBox>(form.get(), form.get(), 80, 12, 73, 33);
+        for (const char* item : {"2", "3", "4", "5", "6", "7", "8", "9", "10"})
+            combo->AddItem(item);
+        combo->OnChange = [this](TObject* s) {
+            EXPECT_EQ(s, combo);
+            seen.push_back(combo->Text());
+        };
+    }
+    TComboBox* combo = nullptr;
+    std::vector<QString> seen;
+};
+
+TEST_F(PlatformCombo, AssigningItemIndexFiresNothing) {
+    combo->SetItemIndex(2);
+    EXPECT_EQ(combo->Text(), "4");
+    combo->SetItemIndex(5);
+    EXPECT_EQ(combo->ItemIndex(), 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(PlatformCombo, KeyboardPickFiresWithTheNewItem) {
+    combo->SetItemIndex(2);
+    ShowActive();
+    FocusOn(combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(seen, std::vector<QString>{"5"});
+    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(seen, (std::vector<QString>{"5", "4", "3"}));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+}
+
+TEST_F(PlatformCombo, PopupPickFiresWithTheNewItem) {
+    combo->SetItemIndex(2);
+    ShowActive();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex index = combo->model()->index(7, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    EXPECT_EQ(seen, std::vector<QString>{"9"});
+    EXPECT_EQ(combo->ItemIndex(), 7);
+}
+
+// ---- Radio buttons and check box ----
+
+// Where a user's click lands on a check-like button: on its indicator.
+QPoint IndicatorCentre(QAbstractButton* b, QStyle::SubElement indicator) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    return b->style()->subElementRect(indicator, &opt, b).center();
+}
+
+class PlatformRadio : public PlatformControls {
+  protected:
+    void SetUp() override {
+        PlatformControls::SetUp();
+        group = Add<TPanel>(form.get(), form.get(), 0, 0, 200, 100);
+        other = Add<TPanel>(form.get(), form.get(), 200, 0, 200, 100);
+        for (int i = 0; i < 3; ++i) {
+            radios[i] = Add<TRadioButton>(form.get(), group, 10, 10 + 20 * i, 120, 17);
+            radios[i]->SetCaption(QString("radio %1").arg(i));
+            radios[i]->OnClick = [this, i](TObject* s) {
+                EXPECT_EQ(s, radios[i]);
+                EXPECT_TRUE(radios[i]->Checked());
+                // The siblings are already cleared when the handler runs.
+                for (int j = 0; j < 3; ++j) {
+                    if (j == i) continue;
+                    EXPECT_FALSE(radios[j]->Checked()) << j << " still set";
+                }
+                ++clicks[i];
+            };
+        }
+        lone = Add<TRadioButton>(form.get(), other, 10, 10, 120, 17);
+        lone->SetChecked(true);
+        radios[0]->SetChecked(true);
+        clicks = {0, 0, 0};
+    }
+    std::vector<bool> States() const {
+        return {radios[0]->Checked(), radios[1]->Checked(), radios[2]->Checked()};
+    }
+    TPanel* group = nullptr;
+    TPanel* other = nullptr;
+    TRadioButton* radios[3] = {};
+    TRadioButton* lone = nullptr;
+    std::vector<int> clicks = {0, 0, 0};
+};
+
+TEST_F(PlatformRadio, CheckingByCodeFiresOnlyTheNewlySelected) {
+    struct Case {
+        int target;
+        std::vector<int> clicks;
+        std::vector<bool> states;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0}, {true, false, false}},  // already selected
+        {2, {0, 0, 1}, {false, false, true}},
+        {1, {0, 1, 1}, {false, true, false}},
+        {1, {0, 1, 1}, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        radios[c.target]->SetChecked(true);
+        EXPECT_EQ(clicks, c.clicks) << "target " << c.target;
+        EXPECT_EQ(States(), c.states) << "target " << c.target;
+    }
+    // Another parent is another group.
+    EXPECT_TRUE(lone->Checked());
+}
+
+TEST_F(PlatformRadio, UncheckingByCodeFiresNothing) {
+    radios[0]->SetChecked(false);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0}));
+    // The group is left with no selection, and selecting again still works.
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false}));
+    radios[0]->SetChecked(true);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0, 0}));
+    radios[1]->SetChecked(true);
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(PlatformRadio, UserClickFiresOnlyOnAnUnselectedButton) {
+    ShowActive();
+    const QPoint at = IndicatorCentre(radios[0], QStyle::SE_RadioButtonIndicator);
+    QTest::mouseClick(radios[0], Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
+
+    QTest::mouseClick(radios[2], Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(lone->Checked());
+}
+
+TEST_F(PlatformControls, CheckBoxFiresOnEveryChangeByCodeOrClick) {
+    auto* cb = Add<TCheckBox>(form.get(), form.get(), 68, 297, 89, 17);
+    cb->SetCaption("box");
+    std::vector<bool> seen;
+    cb->OnClick = [&](TObject* s) {
+        EXPECT_EQ(s, cb);
+        seen.push_back(cb->Checked());
+    };
+    cb->SetChecked(true);
+    cb->SetChecked(true);  // no change
+    cb->SetChecked(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    ShowActive();
+    seen.clear();
+    const QPoint at = IndicatorCentre(cb, QStyle::SE_CheckBoxIndicator);
+    QTest::mouseClick(cb, Qt::LeftButton, {}, at);
+    QTest::mouseClick(cb, Qt::LeftButton, {}, at);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+// ---- Edit box ----
+
+class PlatformEdit : public PlatformControls {
+  protected:
+    void SetUp() override {
+        PlatformControls::SetUp();
+        edit = Add<TEdit>(form.get(), form.get(), 66, 26, 57, 33);
+        second = Add<TEdit>(form.get(), form.get(), 66, 80, 57, 33);
+        edit->OnExit = [this](TObject* s) {
+            EXPECT_EQ(s, edit);
+            ++exits;
+        };
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] { ++returns; });
+    }
+    TEdit* edit = nullptr;
+    TEdit* second = nullptr;
+    int exits = 0;
+    int returns = 0;
+};
+
+TEST_F(PlatformEdit, KeyPressSeesCharactersAndKeyZeroSwallows) {
+    struct Case {
+        const char* name;
+        std::vector<char16_t> swallowed;
+        std::vector<Qt::Key> keys;
+        QString text;
+        std::vector<char16_t> seen;
+        int returns;
+    };
+    const Case cases[] = {
+        {"enter swallowed", {13}, {Qt::Key_1, Qt::Key_0, Qt::Key_Return}, "10", {'1', '0', 13}, 0},
+        {"enter passed", {}, {Qt::Key_7, Qt::Key_Return}, "7", {'7', 13}, 1},
+        {"letter swallowed", {'x'}, {Qt::Key_A, Qt::Key_X, Qt::Key_B}, "ab", {'a', 'x', 'b'}, 0},
+        {"backspace", {}, {Qt::Key_4, Qt::Key_2, Qt::Key_Backspace}, "4", {'4', '2', 8}, 0},
+        {"replaced", {}, {Qt::Key_Q, Qt::Key_5}, "Z5", {'q', '5'}, 0},
+    };
+    ShowActive();
+    FocusOn(edit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetText("");
+        returns = 0;
+        std::vector<char16_t> seen;
+        edit->OnKeyPress = [&](TObject* s, char16_t& key) {
+            EXPECT_EQ(s, edit);
+            seen.push_back(key);
+            for (char16_t k : c.swallowed)
+                if (key == k) key = 0;
+            if (key == 'q') key = 'Z';
+        };
+        for (Qt::Key k : c.keys) QTest::keyClick(edit, k);
+        EXPECT_EQ(edit->Text(), c.text);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(returns, c.returns);
+        EXPECT_TRUE(edit->hasFocus());
+    }
+}
+
+TEST_F(PlatformEdit, ExitFiresWhenFocusMovesInsideTheWindow) {
+    ShowActive();
+    FocusOn(edit);
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(exits, 1);
+
+    FocusOn(edit);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(exits, 2);
+
+    FocusOn(edit);
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(exits, 3);
+}
+
+TEST_F(PlatformEdit, NoExitWhenTheWindowIsDeactivated) {
+    ShowActive();
+    FocusOn(edit);
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(exits, 0);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return edit->hasFocus(); }, 2000));
+    EXPECT_EQ(exits, 0);
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(exits, 1);
+}
+
+// ---- Timer ----
+
+class PlatformTimer : public PlatformControls {
+  protected:
+    void SetUp() override {
+        PlatformControls::SetUp();
+        timer = new TTimer(form.get(), form.get());
+        clock.start();
+    }
+    void Attach() {
+        timer->SetOnTimer([this](TObject* s) {
+            EXPECT_EQ(s, timer);
+            if (ticks++ == 0) firstTickAfter = clock.elapsed();
+        });
+    }
+    // Milliseconds from `clock` to the first tick, or -1 when none came within `limit`.
+    qint64 FirstTick(int limit) {
+        return QTest::qWaitFor([this] { return ticks > 0; }, limit) ? firstTickAfter : -1;
+    }
+    TTimer* timer = nullptr;
+    int ticks = 0;
+    qint64 firstTickAfter = -1;
+    QElapsedTimer clock;
+};
+
+TEST_F(PlatformTimer, TicksOnlyWithHandlerEnabledAndInterval) {
+    struct Case {
+        const char* name;
+        bool handler, enabled;
+        int interval;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"all set", true, true, 20, true},
+        {"no handler", false, true, 20, false},
+        {"disabled", true, false, 20, false},
+        {"zero interval", true, true, 0, false},
+        {"negative interval", true, true, -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete timer;
+        timer = new TTimer(form.get(), form.get());
+        ticks = 0;
+        timer->SetEnabled(c.enabled);
+        timer->SetInterval(c.interval);
+        if (c.handler) Attach();
+        EXPECT_EQ(timer->Pending(), c.ticks);
+        QTest::qWait(150);
+        if (c.ticks) {
+            EXPECT_GE(ticks, 2);
+        } else {
+            EXPECT_EQ(ticks, 0);
+        }
+    }
+}
+
+TEST_F(PlatformTimer, AttachingTheHandlerStartsIt) {
+    timer->SetInterval(20);
+    QTest::qWait(60);
+    Attach();
+    EXPECT_TRUE(timer->Pending());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ticks > 0; }, 2000));
+}
+
+TEST_F(PlatformTimer, ZeroIntervalStopsAPendingTick) {
+    timer->SetInterval(20);
+    Attach();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ticks > 0; }, 2000));
+    timer->SetInterval(0);
+    EXPECT_FALSE(timer->Pending());
+    const int before = ticks;
+    QTest::qWait(150);
+    EXPECT_EQ(ticks, before);
+    // A positive interval arms it again.
+    timer->SetInterval(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, 2000));
+}
+
+TEST_F(PlatformTimer, NewIntervalRestartsTheCountdown) {
+    timer->SetInterval(1000);
+    Attach();
+    QTest::qWait(500);
+    ASSERT_EQ(ticks, 0);
+    clock.start();
+    timer->SetInterval(900);
+    // Without a restart the tick would come about 500 ms from here.
+    const qint64 at = FirstTick(3000);
+    EXPECT_GE(at, 800);
+}
+
+TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
+    timer->SetInterval(1000);
+    Attach();
+    QTest::qWait(500);
+    ASSERT_EQ(ticks, 0);
+    clock.start();
+    timer->SetInterval(1000);
+    // A restart would put the tick about 1000 ms from here.
+    const qint64 at = FirstTick(3000);
+    ASSERT_GE(at, 0);
+    EXPECT_LT(at, 850);
+}
+
+// ---- Status bar ----
+
+TEST_F(PlatformControls, StatusBarKeepsPanelWidthsAndTexts) {
+    auto* bar = Add<TStatusBar>(form.get(), form.get(), 4, 262, 351, 21);
+    bar->AddPanel(200);
+    bar->AddPanel(50);
+    ASSERT_EQ(bar->PanelCount(), 2);
+    bar->SetPanelText(0, "(3, 1)");
+    bar->SetPanelText(1, "3");
+    bar->SetPanelWidth(0, bar->Width() / 3);
+    EXPECT_EQ(bar->Panel(0).Width, 117);
+    EXPECT_EQ(bar->Panel(1).Width, 50);
+    EXPECT_EQ(bar->Panel(0).Text, "(3, 1)");
+    EXPECT_EQ(bar->Panel(1).Text, "3");
+    bar->SetPanelText(0, "");
+    EXPECT_EQ(bar->Panel(0).Text, "");
+    EXPECT_EQ(bar->Panel(1).Text, "3");
+}
+
+// ---- Speed button ----
+
+class PlatformSpeedButton : public PlatformControls {
+  protected:
+    void SetUp() override {
+        PlatformControls::SetUp();
+        button = Add<TSpeedButton>(form.get(), form.get(), 5, 88, 72, 25);
+        button->OnClick = [this](TObject* s) {
+            EXPECT_EQ(s, button);
+            ++clicks;
+        };
+    }
+    TSpeedButton* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(PlatformSpeedButton, ClickFiresOnlyOnReleaseInside) {
+    ShowActive();
+    const QPoint inside(30, 12);
+    QTest::mouseClick(button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(clicks, 1);
+
+    QTest::mousePress(button, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 12));
+    EXPECT_EQ(clicks, 1);
+
+    QTest::mouseClick(button, Qt::RightButton, {}, inside);
+    EXPECT_EQ(clicks, 1);
+
+    // A release outside leaves no press behind for the next click.
+    QTest::mouseClick(button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(clicks, 2);
+
+    button->SetEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PlatformSpeedButton, GlyphImageIsOneStateWithItsKeyColourCleared) {
+    // Four 21 x 21 images side by side; each has its own fill and its own key colour in
+    // the bottom-left corner, and also carries the next image's key colour.
+    const QRgb fills[4] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+    const QRgb keys[4] = {0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    TBitmap glyph;
+    glyph.SetSize(84, 21);
+    for (int i = 0; i < 4; ++i) {
+        QImage& img = glyph.Image();
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x) img.setPixel(21 * i + x, y, fills[i]);
+        img.setPixel(21 * i, 20, keys[i]);
+        img.setPixel(21 * i + 10, 10, keys[i]);
+        img.setPixel(21 * i + 5, 5, keys[(i + 1) % 4]);
+    }
+    button->SetNumGlyphs(4);
+    button->SetGlyph(glyph);
+    glyph.Image().fill(Qt::black);  // the button holds its own copy
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QImage g = button->GlyphImage(i);
+        ASSERT_EQ(g.size(), QSize(21, 21));
+        EXPECT_EQ(qAlpha(g.pixel(0, 20)), 0);
+        EXPECT_EQ(qAlpha(g.pixel(10, 10)), 0);
+        EXPECT_EQ(g.pixel(5, 5), keys[(i + 1) % 4]);
+        EXPECT_EQ(g.pixel(20, 0), fills[i]);
+        EXPECT_EQ(g.pixel(20, 20), fills[i]);
+    }
+
+    button->SetNumGlyphs(1);
+    const QImage whole = button->GlyphImage(0);
+    ASSERT_EQ(whole.size(), QSize(84, 21));
+    EXPECT_EQ(qAlpha(whole.pixel(0, 20)), 0);
+    EXPECT_EQ(qAlpha(whole.pixel(10, 10)), 0);
+    EXPECT_EQ(whole.pixel(21, 20), keys[1]);  // another image's key is just a colour now
+}
+
+}  // namespace
