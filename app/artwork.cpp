@@ -88,8 +88,10 @@ void ArrowGlyph(vcl::TBitmap& out, bool up) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 20, 20));
     QPolygon tri;
-    if (up) tri << QPoint(5, 1) << QPoint(9, 5) << QPoint(1, 5);
-    else tri << QPoint(1, 1) << QPoint(9, 1) << QPoint(5, 5);
+    if (up)
+        tri << QPoint(5, 1) << QPoint(9, 5) << QPoint(1, 5);
+    else
+        tri << QPoint(1, 1) << QPoint(9, 1) << QPoint(5, 5);
     p.drawPolygon(tri);
     p.end();
     out.Assign(img);

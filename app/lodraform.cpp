@@ -9,7 +9,9 @@ using namespace vcl;
 
 Tform1* form1 = nullptr;
 
-Tform1::Tform1(TComponent* owner) : TForm(owner) { CreateControls(); }
+Tform1::Tform1(TComponent* owner) : TForm(owner) {
+    CreateControls();
+}
 
 Tform1::~Tform1() = default;
 

@@ -15,7 +15,7 @@
 using vcl::TObject;
 
 class Tform1 : public vcl::TForm, public lodra::LodraState {
-public:
+  public:
     explicit Tform1(vcl::TComponent* owner);
     ~Tform1() override;
 
@@ -75,7 +75,7 @@ public:
 
     void Timer1Timer(TObject* Sender);
 
-private:
+  private:
     void CreateControls();
 };
 

@@ -70,7 +70,8 @@ void Tform1::CreateControls() {
     Label23->SetFont(MakeFont(kGothic, -18, fsBold, true));
 
     ComboBox1 = Make<TComboBox>(this, Panel2, "ComboBox1", 80, 12, 73, 33);
-    for (const char* item : {"2", "3", "4", "5", "6", "7", "8", "9", "10"}) ComboBox1->AddItem(item);
+    for (const char* item : {"2", "3", "4", "5", "6", "7", "8", "9", "10"})
+        ComboBox1->AddItem(item);
     ComboBox1->SetDropDownCount(9);
 
     Panel3 = Make<TPanel>(this, Panel1, "Panel3", 4, 57, 157, 422);
@@ -79,18 +80,30 @@ void Tform1::CreateControls() {
     Panel3->SetParentColor(true);
 
     const Swatch swatches[24] = {
-        {&Tform1::Shape1, "Shape1", 68, 92, 0x000000FF},   {&Tform1::Shape2, "Shape2", 96, 204, 0x007F7F7F},
-        {&Tform1::Shape3, "Shape3", 96, 176, 0x009E94D8},  {&Tform1::Shape4, "Shape4", 68, 204, 0x00000000},
-        {&Tform1::Shape5, "Shape5", 68, 120, 0x0000C4FF},  {&Tform1::Shape6, "Shape6", 124, 92, 0x00DFDFFF},
-        {&Tform1::Shape7, "Shape7", 96, 36, 0x00FFFF00},   {&Tform1::Shape8, "Shape8", 68, 8, 0x00FF0000},
-        {&Tform1::Shape9, "Shape9", 124, 148, 0x00DFFFDF}, {&Tform1::Shape10, "Shape10", 124, 204, 0x00FFFFFF},
-        {&Tform1::Shape11, "Shape11", 68, 148, 0x0000FF00}, {&Tform1::Shape12, "Shape12", 96, 64, 0x00FB00FB},
-        {&Tform1::Shape13, "Shape13", 68, 176, 0x0080C183}, {&Tform1::Shape14, "Shape14", 124, 36, 0x00FFFFDF},
-        {&Tform1::Shape15, "Shape15", 124, 120, 0x00DFFFFF}, {&Tform1::Shape16, "Shape16", 96, 120, 0x0000FFFF},
-        {&Tform1::Shape17, "Shape17", 96, 92, 0x00AFAFFF}, {&Tform1::Shape18, "Shape18", 124, 64, 0x00FFD4FF},
-        {&Tform1::Shape19, "Shape19", 124, 8, 0x00FFDFDF}, {&Tform1::Shape20, "Shape20", 96, 8, 0x00FFAFAF},
-        {&Tform1::Shape21, "Shape21", 96, 148, 0x00AFFFAF}, {&Tform1::Shape22, "Shape22", 124, 176, 0x00EFEFEF},
-        {&Tform1::Shape23, "Shape23", 68, 64, 0x00FF0080}, {&Tform1::Shape24, "Shape24", 68, 36, 0x00FF8000},
+        {&Tform1::Shape1, "Shape1", 68, 92, 0x000000FF},
+        {&Tform1::Shape2, "Shape2", 96, 204, 0x007F7F7F},
+        {&Tform1::Shape3, "Shape3", 96, 176, 0x009E94D8},
+        {&Tform1::Shape4, "Shape4", 68, 204, 0x00000000},
+        {&Tform1::Shape5, "Shape5", 68, 120, 0x0000C4FF},
+        {&Tform1::Shape6, "Shape6", 124, 92, 0x00DFDFFF},
+        {&Tform1::Shape7, "Shape7", 96, 36, 0x00FFFF00},
+        {&Tform1::Shape8, "Shape8", 68, 8, 0x00FF0000},
+        {&Tform1::Shape9, "Shape9", 124, 148, 0x00DFFFDF},
+        {&Tform1::Shape10, "Shape10", 124, 204, 0x00FFFFFF},
+        {&Tform1::Shape11, "Shape11", 68, 148, 0x0000FF00},
+        {&Tform1::Shape12, "Shape12", 96, 64, 0x00FB00FB},
+        {&Tform1::Shape13, "Shape13", 68, 176, 0x0080C183},
+        {&Tform1::Shape14, "Shape14", 124, 36, 0x00FFFFDF},
+        {&Tform1::Shape15, "Shape15", 124, 120, 0x00DFFFFF},
+        {&Tform1::Shape16, "Shape16", 96, 120, 0x0000FFFF},
+        {&Tform1::Shape17, "Shape17", 96, 92, 0x00AFAFFF},
+        {&Tform1::Shape18, "Shape18", 124, 64, 0x00FFD4FF},
+        {&Tform1::Shape19, "Shape19", 124, 8, 0x00FFDFDF},
+        {&Tform1::Shape20, "Shape20", 96, 8, 0x00FFAFAF},
+        {&Tform1::Shape21, "Shape21", 96, 148, 0x00AFFFAF},
+        {&Tform1::Shape22, "Shape22", 124, 176, 0x00EFEFEF},
+        {&Tform1::Shape23, "Shape23", 68, 64, 0x00FF0080},
+        {&Tform1::Shape24, "Shape24", 68, 36, 0x00FF8000},
     };
     for (const Swatch& s : swatches) {
         TShape* shape = Make<TShape>(this, Panel3, s.name, s.left, s.top, 28, 28);
@@ -105,10 +118,9 @@ void Tform1::CreateControls() {
     rect1->Tag = 10;
 
     // The legend circles stand anywhere until start-up lines them up.
-    TShape* Tform1::*const circles[10] = {&Tform1::circle0, &Tform1::circle1, &Tform1::circle2,
-                                         &Tform1::circle3, &Tform1::circle4, &Tform1::circle7,
-                                         &Tform1::circle8, &Tform1::circle9, &Tform1::circle5,
-                                         &Tform1::circle6};
+    TShape* Tform1::*const circles[10] = {
+        &Tform1::circle0, &Tform1::circle1, &Tform1::circle2, &Tform1::circle3, &Tform1::circle4,
+        &Tform1::circle7, &Tform1::circle8, &Tform1::circle9, &Tform1::circle5, &Tform1::circle6};
     const int circleDigits[10] = {0, 1, 2, 3, 4, 7, 8, 9, 5, 6};
     for (int i = 0; i < 10; ++i) {
         const int d = circleDigits[i];
@@ -118,10 +130,9 @@ void Tform1::CreateControls() {
         this->*circles[i] = c;
     }
 
-    TLabel* Tform1::*const labels[10] = {&Tform1::Label4, &Tform1::Label5,  &Tform1::Label6,
-                                        &Tform1::Label7, &Tform1::Label8,  &Tform1::Label9,
-                                        &Tform1::Label10, &Tform1::Label11, &Tform1::Label12,
-                                        &Tform1::Label13};
+    TLabel* Tform1::*const labels[10] = {
+        &Tform1::Label4, &Tform1::Label5,  &Tform1::Label6,  &Tform1::Label7,  &Tform1::Label8,
+        &Tform1::Label9, &Tform1::Label10, &Tform1::Label11, &Tform1::Label12, &Tform1::Label13};
     for (int i = 0; i < 10; ++i) {
         const QByteArray name = "Label" + QByteArray::number(i + 4);
         TLabel* l = Make<TLabel>(this, Panel3, name.constData(), 4, 30 * i + 14, 20, 25);

@@ -1,8 +1,8 @@
 // Program entry: the application object, its title, the main window, the event loop.
 #include <QApplication>
 
-#include "app/lodraform.h"
 #include "app/leak_suppressions.h"
+#include "app/lodraform.h"
 
 int main(int, char** argv) {
     // The window scales itself once from the monitor's size in pixels; Qt's own scaling

@@ -6,7 +6,9 @@
 
 namespace lodra {
 
-CellPos MakePointF(float x, float y) { return CellPos{x, y}; }
+CellPos MakePointF(float x, float y) {
+    return CellPos{x, y};
+}
 
 int64_t AddCapped(int64_t a, int64_t b) {
     if (a < 0 || b < 0) return -1;
@@ -40,14 +42,16 @@ void LodraState::BuildTriangle() {
     for (int n = 0; n < N; ++n) {
         lodranum[n][n] = 1;
         lodranum[n][0] = 1;
-        for (int r = 1; r < n; ++r) lodranum[n][r] = (lodranum[n - 1][r - 1] + lodranum[n - 1][r]) % m;
+        for (int r = 1; r < n; ++r)
+            lodranum[n][r] = (lodranum[n - 1][r - 1] + lodranum[n - 1][r]) % m;
     }
 
     // 4, 5: values with the spreading overflow marker, and their digit counts.
     for (int n = 0; n < N; ++n) {
         lodraval[n][n] = 1;
         lodraval[n][0] = 1;
-        for (int r = 1; r < n; ++r) lodraval[n][r] = AddCapped(lodraval[n - 1][r - 1], lodraval[n - 1][r]);
+        for (int r = 1; r < n; ++r)
+            lodraval[n][r] = AddCapped(lodraval[n - 1][r - 1], lodraval[n - 1][r]);
         for (int r = 0; r <= n; ++r) lodralog[n][r] = DigitCount(lodraval[n][r]);
     }
 

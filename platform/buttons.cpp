@@ -33,7 +33,9 @@ QImage TSpeedButton::GlyphImage(int index) const {
     const int w = glyph_.Width() / numGlyphs_;
     if (w <= 0) return QImage();
     index = std::clamp(index, 0, numGlyphs_ - 1);
-    QImage part = glyph_.Image().copy(index * w, 0, w, glyph_.Height()).convertToFormat(QImage::Format_ARGB32);
+    QImage part = glyph_.Image()
+                      .copy(index * w, 0, w, glyph_.Height())
+                      .convertToFormat(QImage::Format_ARGB32);
     const QRgb key = part.pixel(0, part.height() - 1);
     for (int y = 0; y < part.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(part.scanLine(y));
@@ -67,7 +69,8 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     }
     if (textW > 0) {
         p.setFont(f);
-        p.setPen(palette().color(Enabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(palette().color(Enabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
         p.drawText(QRect(x, dy, textW + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);
     }
 }

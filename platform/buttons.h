@@ -9,7 +9,7 @@
 namespace vcl {
 
 class TSpeedButton : public QWidget, public TControl {
-public:
+  public:
     explicit TSpeedButton(TComponent* owner);
 
     QString Caption() const { return caption_; }
@@ -27,14 +27,14 @@ public:
     // Runs the click as a user's release over the button would.
     void Click();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
-private:
+  private:
     QString caption_;
     int numGlyphs_ = 1;
     TBitmap glyph_;

@@ -7,7 +7,8 @@
 
 namespace vcl {
 
-TTrackBar::TTrackBar(TComponent* owner) : QSlider(Qt::Horizontal, nullptr), TWinControl(owner, this) {
+TTrackBar::TTrackBar(TComponent* owner)
+    : QSlider(Qt::Horizontal, nullptr), TWinControl(owner, this) {
     SetParentColor(true);
     SetStyle(TBS_ENABLESELRANGE);
     setFocusPolicy(Qt::StrongFocus);
@@ -28,7 +29,7 @@ void TTrackBar::SetSelEnd(int v) {
 }
 
 void TTrackBar::SetTickMarks(TTickMark t) {
-    setTickPosition(t == TTickMark::tmTopLeft      ? QSlider::TicksAbove
+    setTickPosition(t == TTickMark::tmTopLeft       ? QSlider::TicksAbove
                     : t == TTickMark::tmBottomRight ? QSlider::TicksBelow
                                                     : QSlider::TicksBothSides);
 }
@@ -42,9 +43,10 @@ void TTrackBar::ShowPositionTip() {
     if (PositionToolTip == TPositionToolTip::ptNone) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const QPoint at = PositionToolTip == TPositionToolTip::ptTop ? handle.topLeft() - QPoint(0, 28)
-                                                                  : handle.bottomLeft();
+                                                                 : handle.bottomLeft();
     QToolTip::showText(mapToGlobal(at), QString::number(value()), this);
 }
 
@@ -53,7 +55,8 @@ void TTrackBar::paintEvent(QPaintEvent* e) {
     if (!(Style() & TBS_ENABLESELRANGE) || selEnd_ <= selStart_) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
     const int span = groove.width();
     auto x = [&](int v) {
         return groove.left() + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span);

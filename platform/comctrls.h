@@ -14,7 +14,7 @@ constexpr uint32_t TBS_ENABLESELRANGE = 0x20;
 // clamped value differs from the current one. The selection range is drawn only while
 // the native style has TBS_ENABLESELRANGE.
 class TTrackBar : public QSlider, public TWinControl {
-public:
+  public:
     explicit TTrackBar(TComponent* owner);
 
     int Min() const { return minimum(); }
@@ -38,11 +38,11 @@ public:
 
     TNotifyEvent OnChange;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void FrameChanged() override { update(); }
 
-private:
+  private:
     void ShowPositionTip();
     int selStart_ = 0;
     int selEnd_ = 0;
@@ -56,7 +56,7 @@ struct TStatusPanel {
 
 // Panels left to right by width; the last one always reaches the right edge.
 class TStatusBar : public QWidget, public TWinControl {
-public:
+  public:
     explicit TStatusBar(TComponent* owner);
 
     int PanelCount() const { return static_cast<int>(panels_.size()); }
@@ -66,10 +66,10 @@ public:
     void SetPanelText(int i, const QString& text);
     bool SizeGrip = false;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     std::vector<TStatusPanel> panels_;
 };
 

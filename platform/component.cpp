@@ -69,7 +69,9 @@ void TControl::SetAlign(TAlign a) {
     if (parent_) parent_->AlignControls();
 }
 
-void TControl::BoundsChanged(bool) { self_->setGeometry(left_, top_, width_, height_); }
+void TControl::BoundsChanged(bool) {
+    self_->setGeometry(left_, top_, width_, height_);
+}
 
 void TControl::SetFont(const TFont& f) {
     parentFont_ = false;
@@ -87,7 +89,9 @@ void TControl::ParentFontChanged(const TFont& f) {
     FontChanged();
 }
 
-void TControl::FontChanged() { self_->setFont(ToQFont(font_)); }
+void TControl::FontChanged() {
+    self_->setFont(ToQFont(font_));
+}
 
 void TControl::SetColor(TColor c) {
     parentColor_ = false;
@@ -105,7 +109,9 @@ void TControl::ParentColorChanged(TColor c) {
     ColorChanged();
 }
 
-void TControl::ColorChanged() { self_->update(); }
+void TControl::ColorChanged() {
+    self_->update();
+}
 
 void TControl::SetEnabled(bool v) {
     if (v == enabled_) return;
@@ -126,8 +132,12 @@ void TControl::SetHint(const QString& h) {
     self_->setToolTip(h);
 }
 
-void TControl::Refresh() { self_->repaint(); }
-void TControl::Invalidate() { self_->update(); }
+void TControl::Refresh() {
+    self_->repaint();
+}
+void TControl::Invalidate() {
+    self_->update();
+}
 
 TWinControl::TWinControl(TComponent* owner, QWidget* self) : TControl(owner, self) {}
 
@@ -155,7 +165,9 @@ void TWinControl::ColorChanged() {
         if (c->parentColor_) c->ParentColorChanged(Color());
 }
 
-void TWinControl::FrameChanged() { Widget()->update(); }
+void TWinControl::FrameChanged() {
+    Widget()->update();
+}
 
 void TWinControl::AlignControls() {
     if (aligning_) return;

@@ -20,7 +20,7 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 class TComponent {
-public:
+  public:
     explicit TComponent(TComponent* owner);
     virtual ~TComponent();
     TComponent(const TComponent&) = delete;
@@ -34,7 +34,7 @@ public:
     TComponent* Components(int i) const { return components_.at(i); }
     TComponent* FindComponent(const QString& name) const;
 
-private:
+  private:
     TComponent* owner_;
     std::vector<TComponent*> components_;  // creation order
 };
@@ -48,7 +48,7 @@ class TWinControl;
 // A control is a component with a position and size in its parent's client area. The
 // Qt widget that shows it is the object itself (every control class derives from one).
 class TControl : public TComponent {
-public:
+  public:
     TControl(TComponent* owner, QWidget* self);
     ~TControl() override;
 
@@ -97,7 +97,7 @@ public:
     void Refresh();
     void Invalidate();
 
-protected:
+  protected:
     // The control's own reaction to new bounds, font or colour; the base applies them to
     // the widget.
     virtual void BoundsChanged(bool resized);
@@ -107,7 +107,7 @@ protected:
     void ParentFontChanged(const TFont& f);
     void ParentColorChanged(TColor c);
 
-private:
+  private:
     friend class TWinControl;
     // Stores and applies new bounds; false when nothing changed.
     bool SetBoundsFromAlign(int left, int top, int width, int height);
@@ -127,7 +127,7 @@ private:
 
 // A control that holds child controls and lays out the aligned ones.
 class TWinControl : public TControl {
-public:
+  public:
     TWinControl(TComponent* owner, QWidget* self);
     ~TWinControl() override;
 
@@ -146,14 +146,14 @@ public:
     void SetStyle(uint32_t s) { style_ = s; }
     virtual void FrameChanged();
 
-protected:
+  protected:
     void BoundsChanged(bool resized) override;
     void FontChanged() override;
     void ColorChanged() override;
     // After the children were realigned to a new size.
     virtual void Resized() {}
 
-private:
+  private:
     friend class TControl;
     std::vector<TControl*> controls_;
     bool aligning_ = false;

@@ -87,10 +87,14 @@ void TDirect2DCanvas::DrawEllipse(const D2D1_ELLIPSE& e) {
     painter_->drawEllipse(QPointF(e.x, e.y), e.radiusX, e.radiusY);
 }
 
-int TDirect2DCanvas::TextWidth(const QString& text) { return Metrics().horizontalAdvance(text); }
+int TDirect2DCanvas::TextWidth(const QString& text) {
+    return Metrics().horizontalAdvance(text);
+}
 
 // The line height of the font, as a text extent reports it whatever the characters.
-int TDirect2DCanvas::TextHeight(const QString&) { return Metrics().height(); }
+int TDirect2DCanvas::TextHeight(const QString&) {
+    return Metrics().height();
+}
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!painter_ || text.isEmpty()) return;

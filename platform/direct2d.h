@@ -20,10 +20,12 @@ struct D2D1_ELLIPSE {
     float radiusX;
     float radiusY;
 };
-inline D2D1_ELLIPSE Ellipse(float x, float y, float rx, float ry) { return D2D1_ELLIPSE{x, y, rx, ry}; }
+inline D2D1_ELLIPSE Ellipse(float x, float y, float rx, float ry) {
+    return D2D1_ELLIPSE{x, y, rx, ry};
+}
 
 class TDirect2DCanvas {
-public:
+  public:
     // Binds to the bitmap behind `canvas`; `bounds` is the area it may draw in.
     TDirect2DCanvas(TCanvas* canvas, const TRect& bounds);
     ~TDirect2DCanvas();
@@ -53,7 +55,7 @@ public:
     // Top-left corner at (x, y); no background box when the brush is clear.
     void TextOut(int x, int y, const QString& text);
 
-private:
+  private:
     const QFontMetrics& Metrics();
 
     TBitmap* bitmap_;

@@ -88,8 +88,10 @@ void TShape::paintEvent(QPaintEvent*) {
     const qreal side = std::min(width(), height());
     const QRectF sq((width() - side) / 2.0 + half, (height() - side) / 2.0 + half,
                     side - pen_.Width, side - pen_.Width);
-    if (Shape == TShapeType::stCircle) p.drawEllipse(sq);
-    else p.drawRoundedRect(sq, side / 4.0, side / 4.0);
+    if (Shape == TShapeType::stCircle)
+        p.drawEllipse(sq);
+    else
+        p.drawRoundedRect(sq, side / 4.0, side / 4.0);
 }
 
 void TShape::mousePressEvent(QMouseEvent* e) {
@@ -114,8 +116,10 @@ void TImage::paintEvent(QPaintEvent*) {
     const QImage& img = graphic_.isNull() ? picture_.Image() : graphic_;
     if (img.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, Stretch);
-    if (Stretch) p.drawImage(rect(), img);
-    else p.drawImage(0, 0, img);
+    if (Stretch)
+        p.drawImage(rect(), img);
+    else
+        p.drawImage(0, 0, img);
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {

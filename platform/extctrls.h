@@ -9,7 +9,7 @@
 namespace vcl {
 
 class TPanel : public QWidget, public TWinControl {
-public:
+  public:
     explicit TPanel(TComponent* owner);
 
     TBevelCut BevelInner = TBevelCut::bvNone;
@@ -20,12 +20,12 @@ public:
     // Each bevel that is not none insets the aligned children by its width.
     TRect AlignRect() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 };
 
 class TShape : public QWidget, public TControl {
-public:
+  public:
     explicit TShape(TComponent* owner);
 
     TShapeType Shape = TShapeType::stRectangle;
@@ -34,11 +34,11 @@ public:
     void SetBrushColor(TColor c);
     void SetPenColor(TColor c);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
-private:
+  private:
     TBrush brush_;
     TPen pen_;
 };
@@ -46,7 +46,7 @@ private:
 // A picture control. Its canvas is the canvas of its picture bitmap; the control repaints
 // whenever the bitmap changes.
 class TImage : public QWidget, public TControl {
-public:
+  public:
     explicit TImage(TComponent* owner);
 
     bool Stretch = false;
@@ -57,12 +57,12 @@ public:
     // Pictures with an alpha channel (the artwork) are kept as they are.
     void SetGraphic(const QImage& image);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
-private:
+  private:
     TBitmap picture_;
     QImage graphic_;
 };
@@ -70,7 +70,7 @@ private:
 // A timer of the event loop: it ticks every Interval ms while enabled, Interval > 0 and a
 // handler is attached; assigning a new Interval restarts the countdown, 0 stops it.
 class TTimer : public QObject, public TComponent {
-public:
+  public:
     explicit TTimer(TComponent* owner, QObject* parent);
 
     bool Enabled() const { return enabled_; }
@@ -80,7 +80,7 @@ public:
     bool Pending() const { return timer_.isActive(); }
     void SetOnTimer(TNotifyEvent handler);
 
-private:
+  private:
     TNotifyEvent onTimer_;
     void Update();
     QTimer timer_;

@@ -17,7 +17,8 @@ void TForm::DoCreate() {
 }
 
 void TForm::BoundsChanged(bool resized) {
-    if (QWidget::width() != Width() || QWidget::height() != Height()) QWidget::resize(Width(), Height());
+    if (QWidget::width() != Width() || QWidget::height() != Height())
+        QWidget::resize(Width(), Height());
     if (resized) {
         AlignControls();
         Resized();

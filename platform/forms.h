@@ -8,7 +8,7 @@
 namespace vcl {
 
 class TForm : public QWidget, public TWinControl {
-public:
+  public:
     explicit TForm(TComponent* owner);
 
     QString Caption() const { return windowTitle(); }
@@ -42,18 +42,18 @@ public:
     // Shows the form, centred on the primary screen for poScreenCenter.
     void ShowForm();
 
-protected:
+  protected:
     void BoundsChanged(bool resized) override;
     void Resized() override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     bool created_ = false;
     bool closeRequested_ = false;
 };
 
 class TApplication : public TComponent {
-public:
+  public:
     TApplication() : TComponent(nullptr) {}
     QString Title() const { return title_; }
     void SetTitle(const QString& t);
@@ -71,7 +71,7 @@ public:
     // Shows the main form and runs the event loop until it is closed.
     int Run();
 
-private:
+  private:
     QString title_;
     TForm* mainForm_ = nullptr;
 };

@@ -7,12 +7,20 @@ namespace vcl {
 QStringList FontFamilies(const QString& name) {
     const QString lower = name.toLower();
     QStringList fams{name};
-    if (lower == "arial") fams << "Liberation Sans";
-    else if (lower == "times new roman") fams << "Liberation Serif";
-    else if (name == QString::fromUtf8("ＭＳ Ｐゴシック")) fams << "MS PGothic" << "IPAPGothic";
-    else if (name == QString::fromUtf8("ＭＳ ゴシック")) fams << "MS Gothic" << "IPAGothic";
-    else if (lower == "tahoma") fams << "Liberation Sans";
-    fams << "IPAPGothic" << "IPAGothic";
+    if (lower == "arial")
+        fams << "Liberation Sans";
+    else if (lower == "times new roman")
+        fams << "Liberation Serif";
+    else if (name == QString::fromUtf8("ＭＳ Ｐゴシック"))
+        fams << "MS PGothic"
+             << "IPAPGothic";
+    else if (name == QString::fromUtf8("ＭＳ ゴシック"))
+        fams << "MS Gothic"
+             << "IPAGothic";
+    else if (lower == "tahoma")
+        fams << "Liberation Sans";
+    fams << "IPAPGothic"
+         << "IPAGothic";
     return fams;
 }
 
@@ -42,7 +50,7 @@ namespace {
 
 // A painter for one GDI call: the active canvas's, in its own state, or a new one.
 class GdiPainter {
-public:
+  public:
     explicit GdiPainter(TBitmap* b) : shared_(b->ActivePainter()) {
         if (shared_) {
             shared_->save();
@@ -53,13 +61,15 @@ public:
         }
     }
     ~GdiPainter() {
-        if (shared_) shared_->restore();
-        else own_.end();
+        if (shared_)
+            shared_->restore();
+        else
+            own_.end();
     }
     QPainter& operator*() { return shared_ ? *shared_ : own_; }
     QPainter* operator->() { return shared_ ? shared_ : &own_; }
 
-private:
+  private:
     QPainter* shared_;
     QPainter own_;
 };
@@ -96,7 +106,9 @@ void TBitmap::Assign(const QImage& image) {
     Changed();
 }
 
-TColor TBitmap::Pixel(int x, int y) const { return FromRgb32(image_.pixel(x, y)); }
+TColor TBitmap::Pixel(int x, int y) const {
+    return FromRgb32(image_.pixel(x, y));
+}
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     QImage& img = owner_->Image();

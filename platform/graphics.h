@@ -16,7 +16,7 @@ namespace vcl {
 constexpr int kDesignDpi = 96;
 
 class TFont {
-public:
+  public:
     QString Name = "Tahoma";
     // Negative: the character (em) height in pixels.
     int Height = -11;
@@ -50,7 +50,7 @@ class TBitmap;
 
 // The GDI-like canvas of a bitmap. Every call paints at once.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(TBitmap* owner) : owner_(owner) {}
     TBrush Brush;
     TPen Pen;
@@ -63,12 +63,12 @@ public:
     void CopyRect(const TRect& dest, const TBitmap& src, const TRect& source);
     TBitmap* Bitmap() const { return owner_; }
 
-private:
+  private:
     TBitmap* owner_;
 };
 
 class TBitmap {
-public:
+  public:
     TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
@@ -99,7 +99,7 @@ public:
         if (OnChange) OnChange();
     }
 
-private:
+  private:
     QImage image_;
     TCanvas canvas_;
     QPainter* activePainter_ = nullptr;

@@ -18,12 +18,15 @@ void TLabel::SetCaption(const QString& c) {
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(ToQFont(Font()));
-    p.setPen(palette().color(Enabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(
+        palette().color(Enabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     int flags = Qt::AlignTop | Qt::TextSingleLine;
-    if (Alignment == TAlignment::taCenter) flags |= Qt::AlignHCenter;
-    else if (Alignment == TAlignment::taRightJustify) flags |= Qt::AlignRight;
-    else flags |= Qt::AlignLeft;
+    if (Alignment == TAlignment::taCenter)
+        flags |= Qt::AlignHCenter;
+    else if (Alignment == TAlignment::taRightJustify)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
     p.drawText(rect(), flags, caption_);
 }
 

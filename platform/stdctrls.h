@@ -15,16 +15,16 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
 
 // Draws its caption on the parent's background; a disabled label is greyed.
 class TLabel : public QWidget, public TControl {
-public:
+  public:
     explicit TLabel(TComponent* owner);
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c);
     TAlignment Alignment = TAlignment::taLeftJustify;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QString caption_;
 };
 
@@ -32,7 +32,7 @@ private:
 // window itself is deactivated. OnKeyPress sees characters (Enter is 13); setting the
 // key to 0 swallows it.
 class TEdit : public QLineEdit, public TWinControl {
-public:
+  public:
     explicit TEdit(TComponent* owner);
     QString Text() const { return text(); }
     void SetText(const QString& t) { setText(t); }
@@ -40,7 +40,7 @@ public:
     TNotifyEvent OnExit;
     TKeyPressEvent OnKeyPress;
 
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
@@ -48,7 +48,7 @@ protected:
 // A drop-down list: OnChange fires only when the user picks an item; assigning
 // ItemIndex fires nothing.
 class TComboBox : public QComboBox, public TWinControl {
-public:
+  public:
     explicit TComboBox(TComponent* owner);
     void AddItem(const QString& s) { addItem(s); }
     int ItemIndex() const { return currentIndex(); }
@@ -62,7 +62,7 @@ public:
 // Checked := true on an unselected button selects it, clears its siblings without
 // their handlers and fires OnClick; on a selected one it fires nothing.
 class TRadioButton : public QRadioButton, public TWinControl {
-public:
+  public:
     explicit TRadioButton(TComponent* owner);
     bool Checked() const { return isChecked(); }
     // Clearing the selected button leaves its group with none selected.
@@ -75,7 +75,7 @@ public:
 
 // OnClick fires whenever Checked changes, by the user or by code.
 class TCheckBox : public QCheckBox, public TWinControl {
-public:
+  public:
     explicit TCheckBox(TComponent* owner);
     bool Checked() const { return isChecked(); }
     void SetChecked(bool v) { setChecked(v); }

@@ -10,10 +10,14 @@ QColor ToQColor(TColor c) {
     if ((c >> 24) == 0xFF) {
         const QPalette pal = QApplication::palette();
         switch (c & 0xFF) {
-            case 0x0F: return pal.color(QPalette::Window);
-            case 0x08: return pal.color(QPalette::WindowText);
-            case 0x05: return pal.color(QPalette::Base);
-            default: return pal.color(QPalette::Window);
+            case 0x0F:
+                return pal.color(QPalette::Window);
+            case 0x08:
+                return pal.color(QPalette::WindowText);
+            case 0x05:
+                return pal.color(QPalette::Base);
+            default:
+                return pal.color(QPalette::Window);
         }
     }
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);

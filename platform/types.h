@@ -29,7 +29,9 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
-inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
+inline TRect Rect(int l, int t, int r, int b) {
+    return TRect{l, t, r, b};
+}
 
 struct TPoint {
     int X = 0, Y = 0;
@@ -49,7 +51,14 @@ enum class TPosition { poDesigned, poScreenCenter };
 
 // Font styles and shift states are small bit sets.
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
-enum TShift : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum TShift : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32
+};
 using TFontStyles = unsigned;
 using TShiftState = unsigned;
 

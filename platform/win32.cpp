@@ -49,7 +49,9 @@ SystemHooks& Sys() {
     return hooks;
 }
 
-bool GetVersionExW(OSVERSIONINFOW* info) { return Sys().getVersion(info); }
+bool GetVersionExW(OSVERSIONINFOW* info) {
+    return Sys().getVersion(info);
+}
 
 bool SetProcessDPIAware() {
     ++Sys().dpiAwareCalls;

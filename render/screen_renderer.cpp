@@ -13,7 +13,8 @@ ScreenQuantities ComputeScreenQuantities(const LodraState& s) {
     q.startTextSize = RoundInt(r * 2.0 / 3.0);
     const int32_t product = q.penWidth * s.wx;
     q.greyRatio = static_cast<float>(product / 4000.0);
-    q.greyLevel = q.greyRatio >= 1.0f ? 63 : TruncInt(255.0 - 192.0 * static_cast<double>(q.greyRatio));
+    q.greyLevel =
+        q.greyRatio >= 1.0f ? 63 : TruncInt(255.0 - 192.0 * static_cast<double>(q.greyRatio));
     q.mask = static_cast<uint32_t>(q.greyLevel) * 0x010101u;
     q.fullRadius = s.lodrar;
     q.borderRadius = static_cast<float>(r - q.penWidth / 2.0);
@@ -21,7 +22,9 @@ ScreenQuantities ComputeScreenQuantities(const LodraState& s) {
     return q;
 }
 
-uint32_t BorderColor(uint32_t fill, uint32_t mask) { return (fill | 0x555555u) & mask; }
+uint32_t BorderColor(uint32_t fill, uint32_t mask) {
+    return (fill | 0x555555u) & mask;
+}
 
 QString CellText(const LodraState& s, int n, int r) {
     if (s.ShowvalMode == 1) return QString::number(s.lodranum[n][r]);
@@ -35,7 +38,8 @@ int CellTextSize(const LodraState& s, int n, int r, int textSize) {
     return 0;
 }
 
-int RenderScreen(const LodraState& s, vcl::TDirect2DCanvas& canvas, int imageWidth, int imageHeight) {
+int RenderScreen(const LodraState& s, vcl::TDirect2DCanvas& canvas, int imageWidth,
+                 int imageHeight) {
     using vcl::TBrushStyle;
     using vcl::TPenStyle;
     const ScreenQuantities q = ComputeScreenQuantities(s);

@@ -33,6 +33,7 @@ uint32_t BorderColor(uint32_t fill, uint32_t mask);
 
 // Draws the whole image of imageWidth x imageHeight on a canvas on which drawing has
 // begun. Returns the text size after the fit loop.
-int RenderScreen(const LodraState& s, vcl::TDirect2DCanvas& canvas, int imageWidth, int imageHeight);
+int RenderScreen(const LodraState& s, vcl::TDirect2DCanvas& canvas, int imageWidth,
+                 int imageHeight);
 
 }  // namespace lodra

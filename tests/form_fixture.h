@@ -24,7 +24,7 @@ struct RecordedSystem {
 };
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         system.Install();
         vcl::Application()->SetTitle("Lodra");
