@@ -6,12 +6,11 @@ using namespace vcl;
 
 namespace {
 
-TFont MakeFont(const char* name, int height, TFontStyles style = 0, bool shiftJis = false) {
+TFont MakeFont(const char* name, int height, TFontStyles style = 0) {
     TFont f;
     f.Name = QString::fromUtf8(name);
     f.Height = height;
     f.Style = style;
-    f.ShiftJis = shiftJis;
     return f;
 }
 
@@ -49,7 +48,7 @@ void Tform1::CreateControls() {
     setObjectName(Name);
     SetCaption("Lodra");
     SetColor(clBtnFace);
-    SetFont(MakeFont(kPGothic, -15, 0, true));
+    SetFont(MakeFont(kPGothic, -15));
     SetBounds(236, 150, 824, 587);
     Position = TPosition::poScreenCenter;
     ShowHint = true;
@@ -67,7 +66,7 @@ void Tform1::CreateControls() {
 
     Label23 = Make<TLabel>(this, Panel2, "Label23", 8, 20, 57, 18);
     Label23->SetCaption(QString::fromUtf8("剰余系"));
-    Label23->SetFont(MakeFont(kGothic, -18, fsBold, true));
+    Label23->SetFont(MakeFont(kGothic, -18, fsBold));
 
     ComboBox1 = Make<TComboBox>(this, Panel2, "ComboBox1", 80, 12, 73, 33);
     for (const char* item : {"2", "3", "4", "5", "6", "7", "8", "9", "10"})
@@ -155,7 +154,7 @@ void Tform1::CreateControls() {
 
     Label14 = Make<TLabel>(this, Panel3, "Label14", 8, 334, 48, 18);
     Label14->SetCaption(QString::fromUtf8("段 数"));
-    Label14->SetFont(MakeFont(kGothic, -18, fsBold, true));
+    Label14->SetFont(MakeFont(kGothic, -18, fsBold));
 
     btnUp = Make<TSpeedButton>(this, Panel3, "btnUp", 122, 325, 30, 17);
     btnUp->Flat = true;
@@ -172,7 +171,7 @@ void Tform1::CreateControls() {
     btninit = Make<TSpeedButton>(this, Panel3, "btninit", 87, 391, 65, 25);
     btninit->SetCaption(QString::fromUtf8("初期化"));
     btninit->SetHint(QString::fromUtf8("色の初期化"));
-    btninit->SetFont(MakeFont(kGothic, -17, fsUnderline, true));
+    btninit->SetFont(MakeFont(kGothic, -17, fsUnderline));
     btninit->Flat = true;
 
     RadioButton1 = Make<TRadioButton>(this, Panel3, "RadioButton1", 68, 238, 93, 17);

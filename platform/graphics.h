@@ -22,7 +22,6 @@ class TFont {
     int Height = -11;
     TFontStyles Style = 0;
     TColor Color = clWindowText;
-    bool ShiftJis = false;
 
     int Size() const { return MulDiv(-Height, 72, kDesignDpi); }
     void SetSize(int points) { Height = -MulDiv(points, kDesignDpi, 72); }
