@@ -4,7 +4,7 @@ LODRA_PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-ipafont-gothic
-  libx11-dev xvfb xdotool xclip imagemagick x11-apps
+  libx11-dev xvfb xdotool xclip imagemagick
 )
 
 lodra_missing_packages() {
