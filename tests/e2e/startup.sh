@@ -15,13 +15,17 @@ fail=0
 [ "$x" -eq $(( (1280 - w) / 2 )) ] || { echo "FAIL: not centred horizontally"; fail=1; }
 [ "$y" -eq $(( (800 - h) / 2 )) ] || { echo "FAIL: not centred vertically"; fail=1; }
 
-# The apex cell: white fill inside a grey ring on a white picture; the ring must be there.
+# The apex cell of the default picture: a ring of grey level 194 on a white picture.
+# (The picture starts 7 px in; the apex ring's top runs through picture row 3.)
 shot=$(mktemp --suffix=.png)
 sleep 0.5
-import -window root -crop "${w}x${h}+${x}+${y}" "$shot"
-ring=$(convert "$shot" -crop 645x545+7+7 +repage -format '%[fx:minima.r*255]' info:)
-echo "darkest red level in the picture: $ring"
-awk -v r="$ring" 'BEGIN { exit !(r < 220) }' || { echo "FAIL: no outlines drawn"; fail=1; }
+import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
+red_at() { convert "$shot" -format "%[fx:round(255*p{$1,$2}.r)]" info:; }
+ring=$(red_at 329 10)
+ground=$(red_at 12 540)
+echo "apex ring red $ring, background red $ground"
+[ "$ring" -ge 180 ] && [ "$ring" -le 210 ] || { echo "FAIL: no grey ring at the apex"; fail=1; }
+[ "$ground" -eq 255 ] || { echo "FAIL: background not white"; fail=1; }
 rm -f "$shot"
 
 "$xclose" "$win"
