@@ -1,7 +1,6 @@
 #include "platform/direct2d.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vcl {
 
