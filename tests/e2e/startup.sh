@@ -18,11 +18,15 @@ fail=0
 # The apex cell of the default picture: a ring of grey level 194 on a white picture.
 # (The picture starts 7 px in; the apex ring's top runs through picture row 3.)
 shot=$(mktemp --suffix=.png)
-sleep 0.5
-import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
 red_at() { convert "$shot" -format "%[fx:round(255*p{$1,$2}.r)]" info:; }
-ring=$(red_at 329 10)
-ground=$(red_at 12 540)
+# The first paint may lag behind the mapping on a busy machine.
+for _ in $(seq 1 20); do
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
+  ring=$(red_at 329 10)
+  ground=$(red_at 12 540)
+  [ "$ring" -ge 180 ] && [ "$ring" -le 210 ] && [ "$ground" -eq 255 ] && break
+  sleep 0.25
+done
 echo "apex ring red $ring, background red $ground"
 [ "$ring" -ge 180 ] && [ "$ring" -le 210 ] || { echo "FAIL: no grey ring at the apex"; fail=1; }
 [ "$ground" -eq 255 ] || { echo "FAIL: background not white"; fail=1; }
