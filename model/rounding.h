@@ -6,9 +6,6 @@
 namespace lodra {
 
 // Nearest integer, ties to the even neighbour (the default FP rounding mode).
-inline int64_t RoundHalfEven(long double v) {
-    return static_cast<int64_t>(std::nearbyintl(v));
-}
 inline int RoundInt(long double v) {
     return static_cast<int>(std::nearbyintl(v));
 }

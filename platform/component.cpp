@@ -1,9 +1,27 @@
 #include "platform/component.h"
 
+#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 
 namespace vcl {
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+TMouseButton ButtonFromQt(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return TMouseButton::mbRight;
+    if (b == Qt::MiddleButton) return TMouseButton::mbMiddle;
+    return TMouseButton::mbLeft;
+}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
     if (owner_) owner_->components_.push_back(this);
@@ -132,11 +150,20 @@ void TControl::SetHint(const QString& h) {
     self_->setToolTip(h);
 }
 
+void TControl::MouseDown(const QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
+                    at.x(), at.y());
+}
+
+void TControl::MouseMove(const QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (OnMouseMove) OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
+}
+
 void TControl::Refresh() {
     self_->repaint();
-}
-void TControl::Invalidate() {
-    self_->update();
 }
 
 TWinControl::TWinControl(TComponent* owner, QWidget* self) : TControl(owner, self) {}

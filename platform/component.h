@@ -2,15 +2,20 @@
 // Components, controls and windowed controls: ownership in creation order, the
 // parent-relative bounds of a control and the alignment of a parent's children.
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/types.h"
 
+class QMouseEvent;
 class QWidget;
 
 namespace vcl {
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+TMouseButton ButtonFromQt(Qt::MouseButton b);
 
 class TComponent;
 using TObject = TComponent;
@@ -92,10 +97,12 @@ class TControl : public TComponent {
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
+    // Hands a Qt mouse event to OnMouseDown / OnMouseMove in this control's coordinates.
+    void MouseDown(const QMouseEvent* e);
+    void MouseMove(const QMouseEvent* e);
 
     // Repaints the control at once.
     void Refresh();
-    void Invalidate();
 
   protected:
     // The control's own reaction to new bounds, font or colour; the base applies them to

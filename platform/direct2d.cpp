@@ -20,9 +20,7 @@ QPaintDevice* MetricsDevice() {
 }  // namespace
 
 TDirect2DCanvas::TDirect2DCanvas(TCanvas* canvas, const TRect& bounds)
-    : bitmap_(canvas->Bitmap()), bounds_(bounds) {
-    SetFontName(fontName_);
-}
+    : bitmap_(canvas->Bitmap()), bounds_(bounds) {}
 
 TDirect2DCanvas::~TDirect2DCanvas() {
     if (painter_) EndDraw();

@@ -6,23 +6,6 @@
 
 namespace vcl {
 
-TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier) s |= ssShift;
-    if (mods & Qt::ControlModifier) s |= ssCtrl;
-    if (mods & Qt::AltModifier) s |= ssAlt;
-    if (buttons & Qt::LeftButton) s |= ssLeft;
-    if (buttons & Qt::RightButton) s |= ssRight;
-    if (buttons & Qt::MiddleButton) s |= ssMiddle;
-    return s;
-}
-
-TMouseButton ButtonFromQt(Qt::MouseButton b) {
-    if (b == Qt::RightButton) return TMouseButton::mbRight;
-    if (b == Qt::MiddleButton) return TMouseButton::mbMiddle;
-    return TMouseButton::mbLeft;
-}
-
 TPanel::TPanel(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
 
 TRect TPanel::AlignRect() const {
@@ -95,9 +78,7 @@ void TShape::paintEvent(QPaintEvent*) {
 }
 
 void TShape::mousePressEvent(QMouseEvent* e) {
-    if (OnMouseDown)
-        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
-                    e->position().toPoint().x(), e->position().toPoint().y());
+    MouseDown(e);
 }
 
 TImage::TImage(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
@@ -123,15 +104,11 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {
-    if (OnMouseDown)
-        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
-                    e->position().toPoint().x(), e->position().toPoint().y());
+    MouseDown(e);
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* e) {
-    if (OnMouseMove)
-        OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), e->position().toPoint().x(),
-                    e->position().toPoint().y());
+    MouseMove(e);
 }
 
 TTimer::TTimer(TComponent* owner, QObject* parent) : QObject(parent), TComponent(owner) {

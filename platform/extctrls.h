@@ -88,7 +88,4 @@ class TTimer : public QObject, public TComponent {
     int interval_ = 1000;
 };
 
-TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
-TMouseButton ButtonFromQt(Qt::MouseButton b);
-
 }  // namespace vcl

@@ -40,10 +40,6 @@ void TForm::DefocusControl(TWinControl* control, bool) {
     if (control && control->Widget()->hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
-TWinControl* TForm::ActiveControl() const {
-    return dynamic_cast<TWinControl*>(QApplication::focusWidget());
-}
-
 void TForm::Close() {
     closeRequested_ = true;
     if (isVisible()) QWidget::close();

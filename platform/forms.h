@@ -34,7 +34,6 @@ class TForm : public QWidget, public TWinControl {
 
     // If `control` holds the keyboard focus, the form keeps it itself.
     void DefocusControl(TWinControl* control, bool removing);
-    TWinControl* ActiveControl() const;
 
     // Closing before the form was ever shown keeps it from showing.
     void Close();

@@ -139,20 +139,4 @@ void TCanvas::FillRect(const TRect& r) {
     owner_->Changed();
 }
 
-void TCanvas::StretchDraw(const TRect& dest, const TBitmap& src) {
-    CopyRect(dest, src, Rect(0, 0, src.Width(), src.Height()));
-}
-
-void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& source) {
-    QImage& img = owner_->Image();
-    if (img.isNull() || img.width() == 0 || img.height() == 0 || src.Empty()) return;
-    {
-        GdiPainter p(owner_);
-        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p->drawImage(QRectF(dest.Left, dest.Top, dest.Width(), dest.Height()), src.Image(),
-                     QRectF(source.Left, source.Top, source.Width(), source.Height()));
-    }
-    owner_->Changed();
-}
-
 }  // namespace vcl

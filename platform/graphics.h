@@ -58,8 +58,6 @@ class TCanvas {
     // Fills with the brush; outlines with the pen unless it is clear.
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(const TRect& r);
-    void StretchDraw(const TRect& dest, const TBitmap& src);
-    void CopyRect(const TRect& dest, const TBitmap& src, const TRect& source);
     TBitmap* Bitmap() const { return owner_; }
 
   private:

@@ -12,15 +12,11 @@ constexpr TColor clBlack = 0x00000000;
 constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor clBtnFace = 0xFF00000F;
 constexpr TColor clWindowText = 0xFF000008;
-constexpr TColor clWindow = 0xFF000005;
 
 QColor ToQColor(TColor c);
 // The colour word of an opaque pixel value (0xAARRGGBB as QImage stores it).
 constexpr TColor FromRgb32(uint32_t argb) {
     return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
-}
-constexpr uint32_t ToRgb32(TColor c) {
-    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 struct TRect {
@@ -32,11 +28,6 @@ struct TRect {
 inline TRect Rect(int l, int t, int r, int b) {
     return TRect{l, t, r, b};
 }
-
-struct TPoint {
-    int X = 0, Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TBrushStyle { bsSolid, bsClear };

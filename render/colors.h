@@ -4,8 +4,6 @@
 
 namespace lodra {
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
-
 // Dark when G + B / 4 + R / 2 < 232 (integer divisions); the high byte is ignored.
 constexpr bool IsDarkColor(uint32_t c) {
     const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
