@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QResizeEvent>
-#include <QScreen>
 
 namespace vcl {
 
@@ -40,6 +39,10 @@ void TForm::DefocusControl(TWinControl* control, bool) {
     if (control && control->Widget()->hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
+TMonitor TForm::Monitor() const {
+    return Screen()->MonitorFromRect(BoundsRect());
+}
+
 void TForm::Close() {
     closeRequested_ = true;
     if (isVisible()) QWidget::close();
@@ -47,10 +50,9 @@ void TForm::Close() {
 
 void TForm::ShowForm() {
     if (Position == TPosition::poScreenCenter) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect g = s->geometry();
-            move(g.left() + (g.width() - Width()) / 2, g.top() + (g.height() - Height()) / 2);
-        }
+        const TMonitor screen = Screen()->PrimaryMonitor();
+        move(screen.Left() + (screen.Width() - Width()) / 2,
+             screen.Top() + (screen.Height() - Height()) / 2);
     } else {
         move(Left(), Top());
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/component.h"
+#include "platform/screen.h"
 
 namespace vcl {
 
@@ -38,7 +39,9 @@ class TForm : public QWidget, public TWinControl {
     // Closing before the form was ever shown keeps it from showing.
     void Close();
     bool CloseRequested() const { return closeRequested_; }
-    // Shows the form, centred on the primary screen for poScreenCenter.
+    // The monitor that holds the form's rectangle.
+    TMonitor Monitor() const;
+    // Shows the form, centred on the screen for poScreenCenter.
     void ShowForm();
 
   protected:

@@ -37,6 +37,7 @@ void SystemHooks::Reset() {
     getVersion = RealGetVersion;
     setProcessDpiAware = [] { return true; };
     messageBox = RealMessageBox;
+    monitors = SystemMonitors;
     dpiAwareCalls = 0;
 }
 

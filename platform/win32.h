@@ -1,9 +1,13 @@
 #pragma once
 // The few system calls the window makes, with their results replaceable in tests: the
-// system version, process DPI awareness, native window styles and message boxes.
+// system version, process DPI awareness, the monitors, native window styles and message
+// boxes.
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "platform/screen.h"
 
 namespace vcl {
 
@@ -47,6 +51,8 @@ struct SystemHooks {
     std::function<bool()> setProcessDpiAware;
     // Shows a modal box with an OK button and returns when it is dismissed.
     std::function<void(const MessageBoxCall&)> messageBox;
+    // The primary monitor first.
+    std::function<std::vector<TMonitor>()> monitors;
     int dpiAwareCalls = 0;
     void Reset();
 };

@@ -1,0 +1,101 @@
+// The monitor a window's rectangle belongs to, the screen's facts, and the centring of a
+// form that shows itself in the middle of the screen.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/screen.h"
+#include "platform/win32.h"
+
+using namespace vcl;
+
+namespace {
+
+TMonitor Monitor(int l, int t, int w, int h, int taskbar = 0) {
+    return TMonitor{Rect(l, t, l + w, t + h), Rect(l, t, l + w, t + h - taskbar)};
+}
+
+class PlatformScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Sys().Reset();
+        Sys().monitors = [this] { return monitors; };
+    }
+    void TearDown() override { Sys().Reset(); }
+    std::vector<TMonitor> monitors;
+};
+
+struct FromRectCase {
+    const char* name;
+    TRect rect;
+    int expectedLeft;  // of the monitor chosen
+};
+std::ostream& operator<<(std::ostream& o, const FromRectCase& c) {
+    return o << c.name;
+}
+
+class PlatformMonitorFromRect : public PlatformScreen,
+                                public ::testing::WithParamInterface<FromRectCase> {};
+
+// Primary 1920 x 1080 at 0, 0; a second monitor 1280 x 1024 to its right.
+TEST_P(PlatformMonitorFromRect, LargestShareThenNearest) {
+    monitors = {Monitor(0, 0, 1920, 1080, 40), Monitor(1920, 0, 1280, 1024)};
+    const FromRectCase c = GetParam();
+    EXPECT_EQ(Screen()->MonitorFromRect(c.rect).Left(), c.expectedLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, PlatformMonitorFromRect,
+    ::testing::Values(FromRectCase{"OnPrimary", Rect(236, 150, 1060, 737), 0},
+                      FromRectCase{"OnSecond", Rect(2000, 100, 2800, 700), 1920},
+                      FromRectCase{"MostlyOnSecond", Rect(1800, 0, 2600, 600), 1920},
+                      FromRectCase{"MostlyOnPrimary", Rect(1200, 0, 2000, 600), 0},
+                      FromRectCase{"EvenSplitTakesTheFirst", Rect(1820, 0, 2020, 100), 0},
+                      FromRectCase{"BelowTheSecond", Rect(2000, 1100, 2100, 1200), 1920},
+                      FromRectCase{"LeftOfEverything", Rect(-900, 100, -100, 500), 0},
+                      FromRectCase{"EmptyRectInsideSecond", Rect(2500, 500, 2500, 500), 1920}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlatformScreen, ScreenIsThePrimaryMonitorWhereverItLies) {
+    monitors = {Monitor(1280, 0, 1920, 1080, 40), Monitor(0, 0, 1280, 1024)};
+    EXPECT_EQ(Screen()->Width(), 1920);
+    EXPECT_EQ(Screen()->Height(), 1080);
+    EXPECT_EQ(Screen()->WorkAreaHeight(), 1040);
+    // A design rectangle at 236, 150 lies on the other monitor.
+    const TMonitor m = Screen()->MonitorFromRect(Rect(236, 150, 1060, 737));
+    EXPECT_EQ(m.Width(), 1280);
+    EXPECT_EQ(m.Height(), 1024);
+}
+
+TEST_F(PlatformScreen, NoMonitorsGiveAnEmptyOne) {
+    monitors = {};
+    EXPECT_EQ(Screen()->Height(), 0);
+    EXPECT_EQ(Screen()->MonitorFromRect(Rect(0, 0, 10, 10)).Width(), 0);
+}
+
+TEST_F(PlatformScreen, RealMonitorsListThePrimaryFirst) {
+    Sys().Reset();
+    const std::vector<TMonitor> all = Screen()->Monitors();
+    ASSERT_FALSE(all.empty());
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(all.front().Width(), g.width());
+    EXPECT_EQ(all.front().Height(), g.height());
+    EXPECT_LE(all.front().WorkareaRect.Height(), g.height());
+}
+
+TEST_F(PlatformScreen, CentredFormUsesTheWholeScreenAndTheFormsMonitor) {
+    monitors = {Monitor(0, 0, 1920, 1080, 40)};
+    TForm form(nullptr);
+    form.SetBounds(236, 150, 600, 400);
+    EXPECT_EQ(form.Monitor().Width(), 1920);
+    form.Position = TPosition::poScreenCenter;
+    form.ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.pos(), QPoint(660, 340));
+}
+
+}  // namespace
