@@ -1,14 +1,42 @@
 #include "platform/comctrls.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 
 namespace vcl {
 
+namespace {
+
+// The thumb is as long across the groove as the track bar's thumb length, and about half
+// as wide along it, like a native track bar's thumb. Each track bar has its own instance
+// (the base style asks some metrics without naming the widget).
+class ThumbStyle : public QProxyStyle {
+  public:
+    // A base of its own, so the base's internal metric queries come back here.
+    explicit ThumbStyle(const TTrackBar* bar)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), bar_(bar) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+        if (m == PM_SliderThickness || m == PM_SliderControlThickness) return bar_->ThumbLength();
+        if (m == PM_SliderLength) return bar_->ThumbLength() / 2 + 3;
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+
+  private:
+    const TTrackBar* bar_;
+};
+
+}  // namespace
+
 TTrackBar::TTrackBar(TComponent* owner)
     : QSlider(Qt::Horizontal, nullptr), TWinControl(owner, this) {
+    auto* style = new ThumbStyle(this);
+    style->setParent(this);
+    setStyle(style);
     SetParentColor(true);
     SetStyle(TBS_ENABLESELRANGE);
     setFocusPolicy(Qt::StrongFocus);
@@ -36,6 +64,7 @@ void TTrackBar::SetTickMarks(TTickMark t) {
 
 void TTrackBar::SetThumbLength(int v) {
     thumbLength_ = v;
+    updateGeometry();
     update();
 }
 

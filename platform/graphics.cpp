@@ -139,4 +139,15 @@ void TCanvas::FillRect(const TRect& r) {
     owner_->Changed();
 }
 
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& src) {
+    QImage& img = owner_->Image();
+    if (img.isNull() || img.width() == 0 || img.height() == 0 || src.Empty()) return;
+    {
+        GdiPainter p(owner_);
+        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), src.Image());
+    }
+    owner_->Changed();
+}
+
 }  // namespace vcl

@@ -58,6 +58,9 @@ class TCanvas {
     // Fills with the brush; outlines with the pen unless it is clear.
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(const TRect& r);
+    // The whole of src stretched over r. Each pixel takes the colour of one source pixel
+    // (no smoothing), so a glyph's transparent colour stays exact.
+    void StretchDraw(const TRect& r, const TBitmap& src);
     TBitmap* Bitmap() const { return owner_; }
 
   private:

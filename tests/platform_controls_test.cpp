@@ -607,4 +607,54 @@ TEST_F(PlatformSpeedButton, GlyphImageIsOneStateWithItsKeyColourCleared) {
     EXPECT_EQ(whole.pixel(21, 20), keys[1]);  // another image's key is just a colour now
 }
 
+// ---- Stretched bitmaps and the track bar's thumb ----
+
+TEST(PlatformStretchDraw, EveryPixelIsASourcePixelAndOnlyTheRectChanges) {
+    TBitmap src;
+    src.SetSize(2, 1);
+    src.Image().setPixel(0, 0, 0xFFFF0000);
+    src.Image().setPixel(1, 0, 0xFF0000FF);
+    TBitmap dst;
+    dst.SetSize(8, 3);
+    dst.Image().fill(0xFF00FF00);
+    dst.Canvas()->StretchDraw(Rect(1, 0, 6, 2), src);
+    const QImage& img = dst.Image();
+    const QRgb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const QRgb p = img.pixel(x, y);
+            if (x < 1 || x >= 6 || y >= 2)
+                EXPECT_EQ(p, green);
+            else if (x < 3)
+                EXPECT_EQ(p, red);
+            else if (x > 3)
+                EXPECT_EQ(p, blue);
+            else  // the seam may fall either way, but blends nothing
+                EXPECT_TRUE(p == red || p == blue) << std::hex << p;
+        }
+
+    TBitmap empty;
+    dst.Canvas()->StretchDraw(Rect(0, 0, 8, 3), empty);
+    EXPECT_EQ(img.pixel(0, 0), green);
+}
+
+TEST_F(PlatformControls, ThumbLengthIsTheHandlesExtentAcrossTheGroove) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 2, 254, 42);
+    for (int length : {15, 25}) {
+        SCOPED_TRACE(length);
+        tb->SetThumbLength(length);
+        QStyleOptionSlider opt;
+        opt.initFrom(tb);
+        opt.orientation = Qt::Horizontal;
+        opt.minimum = tb->Min();
+        opt.maximum = tb->Max();
+        opt.tickPosition = QSlider::TicksAbove;
+        const QRect handle =
+            tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb);
+        EXPECT_EQ(handle.height(), length);
+        EXPECT_LT(handle.width(), length);
+    }
+}
+
 }  // namespace
