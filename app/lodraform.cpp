@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/display_scale.h"
 #include "model/rounding.h"
+#include "platform/screen.h"
 #include "platform/win32.h"
 
 using namespace vcl;
@@ -49,6 +51,9 @@ void Tform1::FormCreate(TObject*) {
     ComboBox1->SetItemIndex(2);
     SetDefaults();
     BuildTriangle();
+
+    DisplayScale = DisplayScaleFor(Monitor(), Screen()->Height(), Screen()->WorkAreaHeight());
+    ScaleControls(this, this);
 
     Sbar->SetPanelWidth(0, Sbar->Width() / 3);
 

@@ -67,6 +67,8 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     void SetDefaults();
     void ResetColors();
     void FormResize(TObject* Sender);
+    // Scales every component of `owner` by DisplayScale, then the client size of `window`.
+    void ScaleControls(vcl::TForm* window, vcl::TComponent* owner);
 
     // The redraw cycle.
     void Redraw();

@@ -1,6 +1,7 @@
 #pragma once
 // The main window as the program creates it, with the system calls replaced by
-// recorders, so that no test opens a real message box.
+// recorders, so that no test opens a real message box. The monitor makes the display
+// scale exactly 1, so the window keeps its design sizes unless a test says otherwise.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 struct RecordedSystem {
     std::vector<vcl::MessageBoxCall> boxes;
     int majorVersion = 10;
+    std::vector<vcl::TMonitor> monitors = {{vcl::Rect(0, 0, 827, 626), vcl::Rect(0, 0, 827, 626)}};
 
     void Install() {
         vcl::Sys().Reset();
@@ -20,6 +22,7 @@ struct RecordedSystem {
             return true;
         };
         vcl::Sys().messageBox = [this](const vcl::MessageBoxCall& c) { boxes.push_back(c); };
+        vcl::Sys().monitors = [this] { return monitors; };
     }
 };
 
