@@ -6,6 +6,8 @@
 #include <QStyleOption>
 #include <algorithm>
 
+#include "platform/dispatch.h"
+
 namespace vcl {
 
 TSpeedButton::TSpeedButton(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
@@ -89,7 +91,7 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TSpeedButton::Click() {
-    if (OnClick) OnClick(this);
+    Dispatch(OnClick, this);
 }
 
 void TSpeedButton::enterEvent(QEnterEvent*) {

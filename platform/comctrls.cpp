@@ -8,6 +8,8 @@
 #include <QStyleOptionSlider>
 #include <QToolTip>
 
+#include "platform/dispatch.h"
+
 namespace vcl {
 
 namespace {
@@ -40,9 +42,7 @@ TTrackBar::TTrackBar(TComponent* owner)
     SetParentColor(true);
     SetStyle(TBS_ENABLESELRANGE);
     setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(this, &QSlider::valueChanged, this, [this](int) {
-        if (OnChange) OnChange(this);
-    });
+    QObject::connect(this, &QSlider::valueChanged, this, [this](int) { Dispatch(OnChange, this); });
     QObject::connect(this, &QSlider::sliderMoved, this, [this](int) { ShowPositionTip(); });
 }
 

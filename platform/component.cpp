@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/dispatch.h"
+
 namespace vcl {
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
@@ -152,14 +154,13 @@ void TControl::SetHint(const QString& h) {
 
 void TControl::MouseDown(const QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(this, ButtonFromQt(e->button()), ShiftFromQt(e->modifiers(), e->buttons()),
-                    at.x(), at.y());
+    Dispatch(OnMouseDown, this, ButtonFromQt(e->button()),
+             ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
 }
 
 void TControl::MouseMove(const QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (OnMouseMove) OnMouseMove(this, ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
+    Dispatch(OnMouseMove, this, ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
 }
 
 void TControl::Refresh() {

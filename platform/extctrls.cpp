@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/dispatch.h"
+
 namespace vcl {
 
 TPanel::TPanel(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
@@ -113,9 +115,7 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
 
 TTimer::TTimer(TComponent* owner, QObject* parent) : QObject(parent), TComponent(owner) {
     timer_.setSingleShot(false);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        if (onTimer_) onTimer_(this);
-    });
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dispatch(onTimer_, this); });
 }
 
 void TTimer::SetOnTimer(TNotifyEvent handler) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QResizeEvent>
 
+#include "platform/dispatch.h"
+
 namespace vcl {
 
 TForm::TForm(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {
@@ -12,7 +14,7 @@ TForm::TForm(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {
 
 void TForm::DoCreate() {
     created_ = true;
-    if (OnCreate) OnCreate(this);
+    Dispatch(OnCreate, this);
 }
 
 void TForm::BoundsChanged(bool resized) {
@@ -25,7 +27,7 @@ void TForm::BoundsChanged(bool resized) {
 }
 
 void TForm::Resized() {
-    if (created_ && OnResize) OnResize(this);
+    if (created_) Dispatch(OnResize, this);
 }
 
 void TForm::resizeEvent(QResizeEvent* e) {

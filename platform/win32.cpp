@@ -79,8 +79,22 @@ bool SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, unsigned flags) 
     return true;
 }
 
+QString VisibleText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(0x2400 + u);
+        else if (u == 0x7F)
+            c = QChar(0x2421);
+        else if (u >= 0x80 && u < 0xA0)
+            c = QChar(0xFFFD);
+    }
+    return out;
+}
+
 void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon) {
-    Sys().messageBox(MessageBoxCall{text, caption, icon});
+    Sys().messageBox(MessageBoxCall{VisibleText(text), VisibleText(caption), icon});
 }
 
 }  // namespace vcl
