@@ -1,8 +1,11 @@
 #include "platform/stdctrls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include "platform/dispatch.h"
 
 namespace vcl {
 
@@ -34,9 +37,13 @@ TEdit::TEdit(TComponent* owner) : QLineEdit(nullptr), TWinControl(owner, this) {
 
 void TEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    // Leaving the window for another application or a popup is no exit.
+    // Only a move to another control of this window is an exit: not the window losing
+    // the focus to another application, a popup or a message box, and not the focus
+    // going nowhere while the window is taken down.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    if (OnExit) OnExit(this);
+    const QWidget* next = QApplication::focusWidget();
+    if (!next || next == this || next->window() != window()) return;
+    Dispatch(OnExit, this);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* e) {
@@ -44,7 +51,7 @@ void TEdit::keyPressEvent(QKeyEvent* e) {
     if (OnKeyPress && t.size() == 1) {
         const char16_t typed = t.at(0).unicode();
         char16_t key = typed;
-        OnKeyPress(this, key);
+        Dispatch(OnKeyPress, this, key);
         if (key == 0) {
             e->accept();
             return;
@@ -61,16 +68,14 @@ void TEdit::keyPressEvent(QKeyEvent* e) {
 
 TComboBox::TComboBox(TComponent* owner) : QComboBox(nullptr), TWinControl(owner, this) {
     setEditable(false);
-    QObject::connect(this, &QComboBox::activated, this, [this](int) {
-        if (OnChange) OnChange(this);
-    });
+    QObject::connect(this, &QComboBox::activated, this, [this](int) { Dispatch(OnChange, this); });
 }
 
 TRadioButton::TRadioButton(TComponent* owner) : QRadioButton(nullptr), TWinControl(owner, this) {
     SetParentColor(true);
     setAutoExclusive(true);
     QObject::connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && OnClick) OnClick(this);
+        if (on) Dispatch(OnClick, this);
     });
 }
 
@@ -86,9 +91,7 @@ void TRadioButton::SetChecked(bool v) {
 
 TCheckBox::TCheckBox(TComponent* owner) : QCheckBox(nullptr), TWinControl(owner, this) {
     SetParentColor(true);
-    QObject::connect(this, &QCheckBox::toggled, this, [this](bool) {
-        if (OnClick) OnClick(this);
-    });
+    QObject::connect(this, &QCheckBox::toggled, this, [this](bool) { Dispatch(OnClick, this); });
 }
 
 }  // namespace vcl

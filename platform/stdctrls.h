@@ -29,8 +29,8 @@ class TLabel : public QWidget, public TControl {
 };
 
 // OnExit fires when the focus moves to another control of the window, not when the
-// window itself is deactivated. OnKeyPress sees characters (Enter is 13); setting the
-// key to 0 swallows it.
+// window itself is deactivated, closed or destroyed. OnKeyPress sees characters (Enter is 13);
+// setting the key to 0 swallows it.
 class TEdit : public QLineEdit, public TWinControl {
   public:
     explicit TEdit(TComponent* owner);

@@ -408,6 +408,24 @@ TEST_F(PlatformEdit, NoExitWhenTheWindowIsDeactivated) {
     EXPECT_EQ(exits, 1);
 }
 
+TEST_F(PlatformEdit, NoExitWhenTheFocusGoesNowhereOrTheWindowGoesAway) {
+    ShowActive();
+    FocusOn(edit);
+    edit->clearFocus();
+    EXPECT_EQ(exits, 0);
+
+    FocusOn(edit);
+    form->close();
+    EXPECT_EQ(exits, 0);
+
+    form->ShowForm();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    FocusOn(edit);
+    form.reset();
+    EXPECT_EQ(exits, 0);
+}
+
 // ---- Timer ----
 
 class PlatformTimer : public PlatformControls {
