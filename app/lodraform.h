@@ -77,6 +77,18 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
 
     void Timer1Timer(TObject* Sender);
 
+    // The settings controls.
+    void Edit1Exit(TObject* Sender);
+    void Edit1KeyPress(TObject* Sender, char16_t& Key);
+    void btnDwnClick(TObject* Sender);
+    void TrackBar1Change(TObject* Sender);
+    void ComboBox1Change(TObject* Sender);
+    void RadioButton1Click(TObject* Sender);
+    void RadioButton2Click(TObject* Sender);
+    void RadioButton3Click(TObject* Sender);
+    void cbBdrClick(TObject* Sender);
+    void btnInitClick(TObject* Sender);
+
   private:
     void CreateControls();
 };

@@ -250,4 +250,16 @@ void Tform1::CreateControls() {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
     Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
+
+    ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
+    Edit1->OnExit = [this](TObject* s) { Edit1Exit(s); };
+    Edit1->OnKeyPress = [this](TObject* s, char16_t& key) { Edit1KeyPress(s, key); };
+    btnUp->OnClick = [this](TObject* s) { btnDwnClick(s); };
+    btnDwn->OnClick = [this](TObject* s) { btnDwnClick(s); };
+    btninit->OnClick = [this](TObject* s) { btnInitClick(s); };
+    RadioButton1->OnClick = [this](TObject* s) { RadioButton1Click(s); };
+    RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
+    RadioButton3->OnClick = [this](TObject* s) { RadioButton3Click(s); };
+    cbBdr->OnClick = [this](TObject* s) { cbBdrClick(s); };
+    TrackBar1->OnChange = [this](TObject* s) { TrackBar1Change(s); };
 }
