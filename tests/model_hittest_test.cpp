@@ -1,0 +1,89 @@
+// Which cell lies under an image point, and its colour slot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "model/triangle.h"
+
+namespace {
+
+using lodra::CellRef;
+using lodra::LodraState;
+
+// The layout FormResize gives an image that is tall enough for its width.
+std::unique_ptr<LodraState> Layout(int rows, int halfWidth) {
+    auto s = std::make_unique<LodraState>();
+    s->LineNo = rows;
+    s->ModeNo = 4;
+    s->cx = halfWidth;
+    s->wx = halfWidth;
+    s->wy = static_cast<int>(std::nearbyint(halfWidth / static_cast<double>(1.1547005f)));
+    s->BuildTriangle();
+    return s;
+}
+
+// The point of image pixels nearest to a cell's centre.
+CellRef CentrePixel(const LodraState& s, int n, int r) {
+    return {static_cast<int>(std::lround(s.cx + s.lodrapos[n][r].x)),
+            static_cast<int>(std::lround(s.lodrapos[n][r].y))};
+}
+
+void ExpectCell(CellRef got, int r, int n) {
+    EXPECT_EQ(got.x, r);
+    EXPECT_EQ(got.y, n);
+}
+
+struct GateCase {
+    int halfWidth, rows;
+    bool hits;
+};
+
+TEST(ModelHitTest, CellsBelowRadiusTwoAreNeverHit) {
+    const GateCase cases[] = {
+        {400, 194, true}, {400, 195, false}, {300, 145, true}, {300, 146, false}};
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wx " << c.halfWidth << ", " << c.rows << " rows");
+        const auto s = Layout(c.rows, c.halfWidth);
+        // Each cell's own centre pixel is the surest hit it has.
+        int hits = 0, misses = 0;
+        for (int n = 0; n < c.rows; ++n)
+            for (int r = 0; r <= n; ++r) {
+                const CellRef p = CentrePixel(*s, n, r);
+                const CellRef got = s->HitTest(p.x, p.y);
+                if (got.x == r && got.y == n)
+                    ++hits;
+                else if (got.x == -1 && got.y == -1)
+                    ++misses;
+            }
+        const int cells = c.rows * (c.rows + 1) / 2;
+        EXPECT_EQ(c.hits ? hits : misses, cells);
+    }
+}
+
+TEST(ModelHitTest, ExtremePointsFindNothing) {
+    const auto s = Layout(512, 4000);
+    ASSERT_GE(s->lodrar, 2.0f);
+    const int extremes[][2] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 4000},
+                               {INT32_MAX, 4000},      {4000, INT32_MIN},      {4000, INT32_MAX}};
+    for (const auto& e : extremes) ExpectCell(s->HitTest(e[0], e[1]), -1, -1);
+    // The bottom row, the longest that can be searched.
+    const CellRef p = CentrePixel(*s, 511, 511);
+    ExpectCell(s->HitTest(p.x, p.y), 511, 511);
+}
+
+TEST(ModelColorSlotAt, ResidueOfTheCellOrTheBackground) {
+    const auto s = Layout(6, 300);
+    struct Case {
+        CellRef cell;
+        int slot;
+    };
+    const Case cases[] = {{{-1, -1}, 10}, {{-1, 3}, 10}, {{0, 0}, 1}, {{1, 4}, 0},
+                          {{2, 4}, 2},    {{2, 5}, 2},   {{1, 3}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.cell.x << ", " << c.cell.y << ")");
+        EXPECT_EQ(s->ColorSlotAt(c.cell), c.slot);
+    }
+}
+
+}  // namespace
