@@ -89,6 +89,9 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     void cbBdrClick(TObject* Sender);
     void btnInitClick(TObject* Sender);
 
+    // The readout of the cell under the pointer.
+    void PImageMouseMove(TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+
   private:
     void CreateControls();
 };

@@ -262,4 +262,7 @@ void Tform1::CreateControls() {
     RadioButton3->OnClick = [this](TObject* s) { RadioButton3Click(s); };
     cbBdr->OnClick = [this](TObject* s) { cbBdrClick(s); };
     TrackBar1->OnChange = [this](TObject* s) { TrackBar1Change(s); };
+    PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+        PImageMouseMove(s, sh, x, y);
+    };
 }
