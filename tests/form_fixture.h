@@ -4,6 +4,7 @@
 // scale exactly 1, so the window keeps its design sizes unless a test says otherwise.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,17 @@ class FormTest : public ::testing::Test {
     std::unique_ptr<Tform1> MakeForm() {
         auto f = std::make_unique<Tform1>(nullptr);
         f->DoCreate();
+        return f;
+    }
+
+    // The window shown and active for real input. Its start-up tick is stopped, so that
+    // no redraw comes in the middle of what a test counts.
+    std::unique_ptr<Tform1> MakeActiveForm() {
+        auto f = MakeForm();
+        f->Timer1->SetEnabled(false);
+        f->ShowForm();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return f;
     }
 

@@ -16,10 +16,7 @@ class ReadoutTest : public FormTest {
   protected:
     void SetUp() override {
         FormTest::SetUp();
-        form = MakeForm();
-        form->Timer1->SetEnabled(false);
-        form->ShowForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = MakeActiveForm();
     }
 
     // The window's client size that gives the picture control this size.

@@ -17,12 +17,7 @@ class SettingsTest : public FormTest {
   protected:
     void SetUp() override {
         FormTest::SetUp();
-        form = MakeForm();
-        // The start-up tick would add a redraw in the middle of a count.
-        form->Timer1->SetEnabled(false);
-        form->ShowForm();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form = MakeActiveForm();
         QObject::connect(form->Edit1, &QLineEdit::returnPressed, [this] { ++returns; });
     }
 
