@@ -14,14 +14,11 @@ class Exception;
 // because a modal box must not open inside a focus change.
 void ReportException(const Exception& e);
 
-// Runs `handler(args...)` when the handler is set.
-template <class Handler, class... Args>
-void Dispatch(const Handler& handler, Args&&... args);
-
 namespace detail {
 void Guarded(const std::function<void()>& call);
 }
 
+// Runs `handler(args...)` when the handler is set.
 template <class Handler, class... Args>
 void Dispatch(const Handler& handler, Args&&... args) {
     if (!handler) return;
