@@ -9,18 +9,32 @@ lodra_cleanup() {
 }
 trap lodra_cleanup EXIT
 
-# start_xvfb WIDTH HEIGHT: sets DISPLAY to a new server of that size.
+# start_xvfb WIDTH HEIGHT: sets DISPLAY to a new server of that size, once it answers.
+# A server that reports its display but takes no connections is replaced (seen once on
+# a busy machine).
 start_xvfb() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  LODRA_PIDS+=($!)
-  local num
-  read -r -t 20 num <"$fifo"
-  rm -f "$fifo"
-  [ -n "$num" ] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$num"
+  local attempt fifo num pid i
+  for attempt in 1 2 3; do
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    pid=$!
+    LODRA_PIDS+=($pid)
+    num=
+    read -r -t 20 num <"$fifo" || true
+    rm -f "$fifo"
+    if [ -n "$num" ]; then
+      export DISPLAY=":$num"
+      for i in $(seq 1 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "Xvfb did not start" >&2
+  return 1
 }
 
 # start_lodra BINARY: starts the program; LODRA_PID is its process.
