@@ -9,6 +9,8 @@
 
 namespace vcl {
 
+namespace {
+
 void ReportException(const Exception& e) {
     QString text = e.Message();
     if (!text.isEmpty() && !text.endsWith(u'.')) text += u'.';
@@ -17,6 +19,8 @@ void ReportException(const Exception& e) {
         QCoreApplication::instance(),
         [text, caption] { ShowMessageBox(text, caption, TMsgIcon::Error); }, Qt::QueuedConnection);
 }
+
+}  // namespace
 
 namespace detail {
 

@@ -1,18 +1,13 @@
 #pragma once
 // Event handlers run through here, as the event loop runs them: an error that escapes a
-// handler never unwinds through Qt; the application reports it once the current event is
-// done and the program goes on.
+// handler never unwinds through Qt. Once the current event is done, the application shows
+// it in an error box (the error icon, the application's title as caption, the message with
+// a full stop appended) and the program goes on. The box waits for the event's end because
+// a modal box must not open inside a focus change.
 #include <functional>
 #include <utility>
 
 namespace vcl {
-
-class Exception;
-
-// Shows the application's error box for `e`: the error icon, the application's title as
-// caption and the message with a full stop appended. Queued behind the current event,
-// because a modal box must not open inside a focus change.
-void ReportException(const Exception& e);
 
 namespace detail {
 void Guarded(const std::function<void()>& call);

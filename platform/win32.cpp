@@ -31,6 +31,21 @@ void RealMessageBox(const MessageBoxCall& call) {
     box.exec();
 }
 
+// Control characters as their visible pictures (U+2400 ..), C1 controls as U+FFFD.
+QString VisibleText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(0x2400 + u);
+        else if (u == 0x7F)
+            c = QChar(0x2421);
+        else if (u >= 0x80 && u < 0xA0)
+            c = QChar(0xFFFD);
+    }
+    return out;
+}
+
 }  // namespace
 
 void SystemHooks::Reset() {
@@ -77,20 +92,6 @@ bool SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, unsigned flags) 
     if (!(flags & SWP_NOSIZE)) wnd->SetBounds(wnd->Left(), wnd->Top(), cx, cy);
     if (flags & SWP_FRAMECHANGED) wnd->FrameChanged();
     return true;
-}
-
-QString VisibleText(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x20)
-            c = QChar(0x2400 + u);
-        else if (u == 0x7F)
-            c = QChar(0x2421);
-        else if (u >= 0x80 && u < 0xA0)
-            c = QChar(0xFFFD);
-    }
-    return out;
 }
 
 void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon) {

@@ -58,9 +58,6 @@ struct SystemHooks {
 };
 SystemHooks& Sys();
 
-// Control characters as their visible pictures (U+2400 ..), C1 controls as U+FFFD.
-QString VisibleText(const QString& text);
-
 // A modal box with one OK button. Texts are shown as plain text, never as markup, and
 // control characters in them are shown, not obeyed.
 void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon);
