@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/dispatch.h"
+#include "platform/dragdrop.h"
 
 namespace vcl {
 
@@ -153,12 +154,18 @@ void TControl::SetHint(const QString& h) {
 }
 
 void TControl::MouseDown(const QMouseEvent* e) {
+    NotePointer(e->globalPosition().toPoint());
+    if (DragMode == TDragMode::dmAutomatic && e->button() == Qt::LeftButton) {
+        BeginDrag(true);
+        return;
+    }
     const QPoint at = e->position().toPoint();
     Dispatch(OnMouseDown, this, ButtonFromQt(e->button()),
              ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
 }
 
 void TControl::MouseMove(const QMouseEvent* e) {
+    NotePointer(e->globalPosition().toPoint());
     const QPoint at = e->position().toPoint();
     Dispatch(OnMouseMove, this, ShiftFromQt(e->modifiers(), e->buttons()), at.x(), at.y());
 }
@@ -171,6 +178,19 @@ TWinControl::TWinControl(TComponent* owner, QWidget* self) : TControl(owner, sel
 
 TWinControl::~TWinControl() {
     for (TControl* c : controls_) c->parent_ = nullptr;
+}
+
+TControl* TWinControl::ControlAtPos(int x, int y) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return nullptr;
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->visible_) continue;
+        const int cx = x - c->left_, cy = y - c->top_;
+        if (cx < 0 || cy < 0 || cx >= c->width_ || cy >= c->height_) continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c)) return w->ControlAtPos(cx, cy);
+        return c;
+    }
+    return this;
 }
 
 void TWinControl::BoundsChanged(bool resized) {

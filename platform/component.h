@@ -24,6 +24,15 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// X and Y are in the coordinates of Sender, the control under the pointer.
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is the control that took the drop, or null.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 class TComponent {
   public:
     explicit TComponent(TComponent* owner);
@@ -98,8 +107,21 @@ class TControl : public TComponent {
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     // Hands a Qt mouse event to OnMouseDown / OnMouseMove in this control's coordinates.
+    // With automatic drag mode a left press starts a drag instead.
     void MouseDown(const QMouseEvent* e);
     void MouseMove(const QMouseEvent* e);
+
+    // Drag and drop inside the window (platform/dragdrop.cpp). While the left button is
+    // held, the control under the pointer gets OnDragOver; the release drops on it when it
+    // accepts, then the source always gets OnEndDrag. Escape cancels.
+    TDragMode DragMode = TDragMode::dmManual;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    // Immediate starts at the pointer's position now; otherwise the drag starts once the
+    // pointer has moved more than Threshold pixels (5 when negative).
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    bool Dragging() const;
 
     // Repaints the control at once.
     void Refresh();
@@ -140,6 +162,9 @@ class TWinControl : public TControl {
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int i) const { return controls_.at(i); }
+    // The innermost visible control at p (this control's coordinates), later children
+    // in front of earlier ones; this control itself when no child holds p, null outside.
+    TControl* ControlAtPos(int x, int y);
 
     // The rectangle aligned children share, in this control's coordinates.
     virtual TRect AlignRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }

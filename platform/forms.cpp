@@ -1,9 +1,11 @@
 #include "platform/forms.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "platform/dispatch.h"
+#include "platform/keys.h"
 
 namespace vcl {
 
@@ -39,6 +41,38 @@ void TForm::resizeEvent(QResizeEvent* e) {
 
 void TForm::DefocusControl(TWinControl* control, bool) {
     if (control && control->Widget()->hasFocus()) setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::SetMessageHandler(uint32_t msg, TKeyMessageHandler handler) {
+    if (msg == WM_KEYDOWN) onKeyDown_ = std::move(handler);
+    if (msg == WM_KEYUP) onKeyUp_ = std::move(handler);
+}
+
+bool TForm::KeyMessage(uint32_t msg, const QKeyEvent* e) {
+    // A key that a control left unused travels up to the form; it was not the form's.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this) return false;
+    const TKeyMessageHandler& handler = msg == WM_KEYDOWN ? onKeyDown_ : onKeyUp_;
+    if (!handler) return false;
+    TWMKey m{msg, VirtualKeyFromQt(e->key()), 0, 1, 0};
+    if (e->isAutoRepeat()) m.KeyData |= 1 << 30;
+    if (msg == WM_KEYUP) m.KeyData |= static_cast<int32_t>(0xC0000000u);
+    Dispatch(handler, m);
+    return true;
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+    if (KeyMessage(WM_KEYDOWN, e))
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void TForm::keyReleaseEvent(QKeyEvent* e) {
+    if (KeyMessage(WM_KEYUP, e))
+        e->accept();
+    else
+        QWidget::keyReleaseEvent(e);
 }
 
 TMonitor TForm::Monitor() const {

@@ -1,12 +1,26 @@
 #pragma once
 // The form (a top-level window whose size is its client area) and the application object.
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/component.h"
 #include "platform/screen.h"
 
 namespace vcl {
+
+constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101;
+
+// A key message as the window receives it.
+struct TWMKey {
+    uint32_t Msg;
+    uint16_t CharCode;  // the virtual-key code
+    uint16_t Unused;
+    int32_t KeyData;  // repeat count 1; bit 30: the key was down before; bit 31: released
+    intptr_t Result;
+};
+using TKeyMessageHandler = std::function<void(TWMKey& Message)>;
 
 class TForm : public QWidget, public TWinControl {
   public:
@@ -36,6 +50,11 @@ class TForm : public QWidget, public TWinControl {
     // If `control` holds the keyboard focus, the form keeps it itself.
     void DefocusControl(TWinControl* control, bool removing);
 
+    // Handlers of the key messages WM_KEYDOWN and WM_KEYUP. Like any window's messages,
+    // they come only while the form itself has the keyboard focus, not one of its
+    // controls, and the form does nothing else with them.
+    void SetMessageHandler(uint32_t msg, TKeyMessageHandler handler);
+
     // Closing before the form was ever shown keeps it from showing.
     void Close();
     bool CloseRequested() const { return closeRequested_; }
@@ -48,8 +67,12 @@ class TForm : public QWidget, public TWinControl {
     void BoundsChanged(bool resized) override;
     void Resized() override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
+    bool KeyMessage(uint32_t msg, const QKeyEvent* e);
+    TKeyMessageHandler onKeyDown_, onKeyUp_;
     bool created_ = false;
     bool closeRequested_ = false;
 };
