@@ -92,8 +92,25 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     // The readout of the cell under the pointer.
     void PImageMouseMove(TObject* Sender, vcl::TShiftState Shift, int X, int Y);
 
+    // Colour assignment by drag and drop.
+    void Image0MouseDown(TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                         int Y);
+    void Panel3DragOver(TObject* Sender, TObject* Source, int X, int Y, vcl::TDragState State,
+                        bool& Accept);
+    void Image0DragOver(TObject* Sender, TObject* Source, int X, int Y, vcl::TDragState State,
+                        bool& Accept);
+    void Shape1DragOver(TObject* Sender, TObject* Source, int X, int Y, vcl::TDragState State,
+                        bool& Accept);
+    void PImageDragOver(TObject* Sender, TObject* Source, int X, int Y, vcl::TDragState State,
+                        bool& Accept);
+    void Image0DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void Image0enddrag(TObject* Sender, TObject* Target, int X, int Y);
+    void TrackCtrlDown(vcl::TWMKey& Message);
+    void TrackCtrlUp(vcl::TWMKey& Message);
+
   private:
     void CreateControls();
+    void BindColourDrag();
 };
 
 // True on the systems the program supports (major version 6 or later).

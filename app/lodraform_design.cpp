@@ -1,4 +1,6 @@
 // The window description: every control with its settings, in creation order.
+#include <functional>
+
 #include "app/artwork.h"
 #include "app/lodraform.h"
 
@@ -265,4 +267,42 @@ void Tform1::CreateControls() {
     PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
         PImageMouseMove(s, sh, x, y);
     };
+    BindColourDrag();
+}
+
+void Tform1::BindColourDrag() {
+    using namespace std::placeholders;
+    const TDragDropEvent drop = std::bind(&Tform1::Image0DragDrop, this, _1, _2, _3, _4);
+    const TEndDragEvent end = std::bind(&Tform1::Image0enddrag, this, _1, _2, _3, _4);
+    const TDragOverEvent overSlot =
+        std::bind(&Tform1::Image0DragOver, this, _1, _2, _3, _4, _5, _6);
+    const TDragOverEvent overPanel =
+        std::bind(&Tform1::Panel3DragOver, this, _1, _2, _3, _4, _5, _6);
+    const TDragOverEvent overSwatch =
+        std::bind(&Tform1::Shape1DragOver, this, _1, _2, _3, _4, _5, _6);
+    auto bind = [&](TControl* c, const TDragOverEvent& over, bool source) {
+        c->OnDragOver = over;
+        if (!source) return;
+        c->OnDragDrop = drop;
+        c->OnEndDrag = end;
+    };
+    for (TShape* s : {Shape1,  Shape2,  Shape3,  Shape4,  Shape5,  Shape6,  Shape7,  Shape8,
+                      Shape9,  Shape10, Shape11, Shape12, Shape13, Shape14, Shape15, Shape16,
+                      Shape17, Shape18, Shape19, Shape20, Shape21, Shape22, Shape23, Shape24}) {
+        s->DragMode = TDragMode::dmAutomatic;
+        bind(s, overSwatch, true);
+    }
+    for (TShape* s : {rect1, circle0, circle1, circle2, circle3, circle4, circle5, circle6, circle7,
+                      circle8, circle9}) {
+        s->DragMode = TDragMode::dmAutomatic;
+        bind(s, overSlot, true);
+    }
+    bind(PImage, std::bind(&Tform1::PImageDragOver, this, _1, _2, _3, _4, _5, _6), true);
+    PImage->OnMouseDown = std::bind(&Tform1::Image0MouseDown, this, _1, _2, _3, _4, _5);
+    bind(Panel3, overPanel, false);
+    bind(Label4, overSlot, false);
+    for (TLabel* l : {Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label12, Label13})
+        bind(l, overPanel, false);
+    SetMessageHandler(WM_KEYDOWN, [this](TWMKey& m) { TrackCtrlDown(m); });
+    SetMessageHandler(WM_KEYUP, [this](TWMKey& m) { TrackCtrlUp(m); });
 }
