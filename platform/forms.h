@@ -6,7 +6,12 @@
 #include "platform/component.h"
 #include "platform/screen.h"
 
+class QWheelEvent;
+
 namespace vcl {
+
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
 
 class TForm : public QWidget, public TWinControl {
   public:
@@ -28,6 +33,10 @@ class TForm : public QWidget, public TWinControl {
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnResize;
+    // The vertical wheel over any part of the window, in 120 per notch (positive away from
+    // the user), with the pointer in screen coordinates. The window's controls never turn
+    // their own values by the wheel.
+    TMouseWheelEvent OnMouseWheel;
 
     // Runs OnCreate; from then on size changes reach OnResize.
     void DoCreate();
@@ -45,11 +54,13 @@ class TForm : public QWidget, public TWinControl {
     void ShowForm();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void BoundsChanged(bool resized) override;
     void Resized() override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:
+    void MouseWheel(const QWheelEvent* e);
     bool created_ = false;
     bool closeRequested_ = false;
 };
