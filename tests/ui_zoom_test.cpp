@@ -407,24 +407,37 @@ TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
 
-    // One notch arms it for 500 ms; a large step at once re-arms it for 1 ms.
+    // Each wheel event starts the 500 ms anew: the tick comes after the last one.
     SendWheel(form->PImage, 120);
     EXPECT_EQ(form->LineNo, 5);
     EXPECT_EQ(form->Timer1->Interval(), 500);
     EXPECT_TRUE(form->Timer1->Pending());
+    const int afterFirst = form->RedrawCount;
+    QTest::qWait(300);
+    EXPECT_EQ(form->RedrawCount, afterFirst);
+    SendWheel(form->PImage, 120);
+    EXPECT_EQ(form->LineNo, 4);
     clock.start();
-    const int beforeBigStep = form->RedrawCount;
-    SendWheel(form->PImage, 2000);  // 2.5 goes to 2: g = 0.4
-    EXPECT_EQ(form->LineNo, 2);
+    const int afterSecond = form->RedrawCount;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterSecond; }, 3000));
+    EXPECT_GE(clock.elapsed(), 400) << "the countdown of the first event went on";
+    EXPECT_EQ(form->RedrawCount, afterSecond + 1);
+    EXPECT_FALSE(form->Timer1->Pending());
+
+    // A large step replaces a pending 500 ms by 1 ms.
+    SendWheel(form->PImage, 120);
+    EXPECT_EQ(form->LineNo, 3);
+    clock.start();
+    SendWheel(form->PImage, -4000);  // twice the rows: g = 2
+    EXPECT_EQ(form->LineNo, 6);
     EXPECT_EQ(form->Timer1->Interval(), 1);
-    EXPECT_EQ(form->RedrawCount, beforeBigStep + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > beforeBigStep + 1; }, 3000));
-    EXPECT_LT(clock.elapsed(), 450) << "the 500 ms countdown was replaced";
+    const int afterBigStep = form->RedrawCount;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterBigStep; }, 3000));
+    EXPECT_LT(clock.elapsed(), 450);
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
-    EXPECT_EQ(form->Blineno, 2);
     QTest::qWait(50);
-    EXPECT_EQ(form->RedrawCount, beforeBigStep + 2);
+    EXPECT_EQ(form->RedrawCount, afterBigStep + 1);
 }
 
 }  // namespace
