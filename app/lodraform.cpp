@@ -97,8 +97,3 @@ void Tform1::FormResize(TObject*) {
 
     Redraw();
 }
-
-void Tform1::Timer1Timer(TObject*) {
-    Timer1->SetInterval(0);
-    Redraw();
-}

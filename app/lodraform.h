@@ -75,8 +75,6 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     void RefreshLegend();
     void RenderScreen(vcl::TDirect2DCanvas* canvas);
 
-    void Timer1Timer(TObject* Sender);
-
     // The settings controls.
     void Edit1Exit(TObject* Sender);
     void Edit1KeyPress(TObject* Sender, char16_t& Key);
@@ -107,6 +105,12 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     void Image0enddrag(TObject* Sender, TObject* Target, int X, int Y);
     void TrackCtrlDown(vcl::TWMKey& Message);
     void TrackCtrlUp(vcl::TWMKey& Message);
+
+    // The zoom preview.
+    void FormMouseWheel(TObject* Sender, vcl::TShiftState Shift, int WheelDelta,
+                        vcl::TPoint MousePos, bool& Handled);
+    void PImageGesture(TObject* Sender, const vcl::TGestureEventInfo& EventInfo, bool& Handled);
+    void Timer1Timer(TObject* Sender);
 
   private:
     void CreateControls();

@@ -267,6 +267,14 @@ void Tform1::CreateControls() {
     PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
         PImageMouseMove(s, sh, x, y);
     };
+
+    OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
+        FormMouseWheel(s, sh, delta, at, handled);
+    };
+    PImage->SetInteractiveGestures(igZoom);
+    PImage->OnGesture = [this](TObject* s, const TGestureEventInfo& info, bool& handled) {
+        PImageGesture(s, info, handled);
+    };
     BindColourDrag();
 }
 

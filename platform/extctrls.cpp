@@ -1,6 +1,8 @@
 #include "platform/extctrls.h"
 
+#include <QGestureEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -92,6 +94,46 @@ TImage::TImage(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
 void TImage::SetGraphic(const QImage& image) {
     graphic_ = image;
     update();
+}
+
+void TImage::SetInteractiveGestures(TInteractiveGestures g) {
+    gestures_ = g;
+    if (g & igZoom)
+        grabGesture(Qt::PinchGesture);
+    else
+        ungrabGesture(Qt::PinchGesture);
+}
+
+bool TImage::Gestures(const std::vector<TGestureEventInfo>& events) {
+    bool handled = false;
+    for (const TGestureEventInfo& info : events) {
+        bool h = false;
+        Dispatch(OnGesture, this, info, h);
+        handled = handled || h;
+    }
+    return handled;
+}
+
+bool TImage::event(QEvent* e) {
+    if (!(gestures_ & igZoom)) return QWidget::event(e);
+    if (e->type() == QEvent::NativeGesture) {
+        const auto* g = static_cast<QNativeGestureEvent*>(e);
+        const QPoint at = g->position().toPoint();
+        const bool handled = Gestures(zoom_.Native(g->gestureType(), g->value(), {at.x(), at.y()}));
+        e->setAccepted(handled);
+        return handled || QWidget::event(e);
+    }
+    if (e->type() == QEvent::Gesture) {
+        auto* ge = static_cast<QGestureEvent*>(e);
+        if (auto* pinch = static_cast<QPinchGesture*>(ge->gesture(Qt::PinchGesture))) {
+            const QPoint at = mapFromGlobal(pinch->centerPoint()).toPoint();
+            const bool handled =
+                Gestures(zoom_.Pinch(pinch->state(), pinch->totalScaleFactor(), {at.x(), at.y()}));
+            ge->setAccepted(pinch, handled);
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void TImage::paintEvent(QPaintEvent*) {

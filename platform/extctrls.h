@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/component.h"
+#include "platform/gestures.h"
 #include "platform/graphics.h"
 
 namespace vcl {
@@ -44,7 +45,8 @@ class TShape : public QWidget, public TControl {
 };
 
 // A picture control. Its canvas is the canvas of its picture bitmap; the control repaints
-// whenever the bitmap changes.
+// whenever the bitmap changes. With igZoom among its interactive gestures, touchpad and
+// touch-screen pinches over it reach OnGesture.
 class TImage : public QWidget, public TControl {
   public:
     explicit TImage(TComponent* owner);
@@ -52,19 +54,28 @@ class TImage : public QWidget, public TControl {
     bool Stretch = false;
     bool Transparent = false;
 
+    TInteractiveGestures InteractiveGestures() const { return gestures_; }
+    void SetInteractiveGestures(TInteractiveGestures g);
+    TGestureEvent OnGesture;
+
     TBitmap* Picture() { return &picture_; }
     TCanvas* Canvas() { return picture_.Canvas(); }
     // Pictures with an alpha channel (the artwork) are kept as they are.
     void SetGraphic(const QImage& image);
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
+    // Runs OnGesture for each event; true when the handler took one of them.
+    bool Gestures(const std::vector<TGestureEventInfo>& events);
     TBitmap picture_;
     QImage graphic_;
+    TInteractiveGestures gestures_ = 0;
+    TZoomGestureTracker zoom_;
 };
 
 // A timer of the event loop: it ticks every Interval ms while enabled, Interval > 0 and a

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "platform/dispatch.h"
 #include "platform/keys.h"
@@ -12,6 +13,26 @@ namespace vcl {
 TForm::TForm(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {
     SetColor(clBtnFace);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Qt gives the wheel to the widget under the pointer; the form takes it first.
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        MouseWheel(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TForm::MouseWheel(const QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    if (delta == 0) return;  // a horizontal scroll
+    const QPoint at = e->globalPosition().toPoint();
+    bool handled = false;
+    Dispatch(OnMouseWheel, this, ShiftFromQt(e->modifiers(), e->buttons()), delta,
+             TPoint{at.x(), at.y()}, handled);
 }
 
 void TForm::DoCreate() {

@@ -8,6 +8,8 @@
 #include "platform/component.h"
 #include "platform/screen.h"
 
+class QWheelEvent;
+
 namespace vcl {
 
 constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101;
@@ -21,6 +23,9 @@ struct TWMKey {
     intptr_t Result;
 };
 using TKeyMessageHandler = std::function<void(TWMKey& Message)>;
+
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
 
 class TForm : public QWidget, public TWinControl {
   public:
@@ -42,6 +47,10 @@ class TForm : public QWidget, public TWinControl {
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnResize;
+    // The vertical wheel over any part of the window, in 120 per notch (positive away from
+    // the user), with the pointer in screen coordinates. The window's controls never turn
+    // their own values by the wheel.
+    TMouseWheelEvent OnMouseWheel;
 
     // Runs OnCreate; from then on size changes reach OnResize.
     void DoCreate();
@@ -64,6 +73,7 @@ class TForm : public QWidget, public TWinControl {
     void ShowForm();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void BoundsChanged(bool resized) override;
     void Resized() override;
     void resizeEvent(QResizeEvent* e) override;
@@ -73,6 +83,7 @@ class TForm : public QWidget, public TWinControl {
   private:
     bool KeyMessage(uint32_t msg, const QKeyEvent* e);
     TKeyMessageHandler onKeyDown_, onKeyUp_;
+    void MouseWheel(const QWheelEvent* e);
     bool created_ = false;
     bool closeRequested_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <QPainter>
+#include <vector>
 
 namespace vcl {
 
@@ -148,6 +149,46 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& src) {
         p->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), src.Image());
     }
     owner_->Changed();
+}
+
+namespace {
+
+// The source coordinate under the centre of destination pixel i of a span of `dn` pixels
+// that shows `sn` source pixels: floor((2i + 1) * sn / (2 dn)), exactly.
+int SourceAt(int i, int sn, int dn) {
+    return static_cast<int>((2LL * i + 1) * sn / (2LL * dn));
+}
+
+}  // namespace
+
+bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc,
+                int wSrc, int hSrc, uint32_t rop) {
+    if (!dest || !src || rop != SRCCOPY) return false;
+    if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return false;
+    // A shared copy: should the source be the destination, writing detaches from it.
+    const QImage from = src->Bitmap()->Image();
+    QImage& to = dest->Bitmap()->Image();
+    if (from.isNull() || to.isNull()) return false;
+    const int x0 = std::max(xDest, 0), x1 = std::min<long long>(1LL * xDest + wDest, to.width());
+    const int y0 = std::max(yDest, 0), y1 = std::min<long long>(1LL * yDest + hDest, to.height());
+    if (x0 >= x1 || y0 >= y1) return false;
+    std::vector<int> column(x1 - x0);
+    for (int x = x0; x < x1; ++x) column[x - x0] = xSrc + SourceAt(x - xDest, wSrc, wDest);
+    bool copied = false;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = ySrc + SourceAt(y - yDest, hSrc, hDest);
+        if (sy < 0 || sy >= from.height()) continue;
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const int sx = column[x - x0];
+            if (sx < 0 || sx >= from.width()) continue;
+            out[x] = in[sx];
+            copied = true;
+        }
+    }
+    if (copied) dest->Bitmap()->Changed();
+    return copied;
 }
 
 }  // namespace vcl

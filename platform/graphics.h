@@ -62,6 +62,7 @@ class TCanvas {
     // (no smoothing), so a glyph's transparent colour stays exact.
     void StretchDraw(const TRect& r, const TBitmap& src);
     TBitmap* Bitmap() const { return owner_; }
+    TCanvas* Handle() { return this; }
 
   private:
     TBitmap* owner_;
@@ -104,5 +105,19 @@ class TBitmap {
     TCanvas canvas_;
     QPainter* activePainter_ = nullptr;
 };
+
+// A canvas stands for its device context.
+using HDC = TCanvas*;
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+// Copies the source rectangle of `src` onto the destination rectangle of `dest`, stretched
+// or shrunk (left, top, width, height each). Every destination pixel takes the source pixel
+// under its centre, no smoothing. Either rectangle may reach beyond its bitmap: the
+// destination is clipped to its bitmap, and a destination pixel whose source pixel lies
+// outside the source bitmap keeps its colour. Only SRCCOPY and positive sizes draw; the
+// result says whether anything was copied. Not for a bitmap an antialiasing canvas is
+// drawing on.
+bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc,
+                int wSrc, int hSrc, uint32_t rop);
 
 }  // namespace vcl

@@ -29,6 +29,11 @@ inline TRect Rect(int l, int t, int r, int b) {
     return TRect{l, t, r, b};
 }
 
+struct TPoint {
+    int X = 0, Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TBrushStyle { bsSolid, bsClear };
 enum class TPenStyle { psSolid, psClear };

@@ -1,0 +1,69 @@
+#include "platform/gestures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vcl {
+
+TGestureEventInfo TZoomGestureTracker::Event(TInteractiveGestureFlags flags, TPoint at) const {
+    TGestureEventInfo e;
+    e.GestureID = igiZoom;
+    e.Location = at;
+    e.Flags = flags;
+    // Handlers ignore a distance of 0, so even the end of a pinch squeezed to nothing counts.
+    e.Distance = static_cast<int>(std::lround(std::clamp(kStartDistance * scale_, 1.0, 1e6)));
+    return e;
+}
+
+void TZoomGestureTracker::Start(std::vector<TGestureEventInfo>& out, TPoint at) {
+    active_ = true;
+    scale_ = 1;
+    out.push_back(Event(gfBegin, at));
+}
+
+std::vector<TGestureEventInfo> TZoomGestureTracker::Native(Qt::NativeGestureType type, double value,
+                                                           TPoint at) {
+    std::vector<TGestureEventInfo> out;
+    switch (type) {
+        case Qt::BeginNativeGesture:
+            active_ = false;
+            break;
+        case Qt::ZoomNativeGesture:
+            if (!active_) Start(out, at);
+            scale_ = std::max(scale_ * (1 + value), 0.0);
+            out.push_back(Event(0, at));
+            break;
+        case Qt::EndNativeGesture:
+            if (active_) out.push_back(Event(gfEnd, at));
+            active_ = false;
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+std::vector<TGestureEventInfo> TZoomGestureTracker::Pinch(Qt::GestureState state, double totalScale,
+                                                          TPoint at) {
+    std::vector<TGestureEventInfo> out;
+    switch (state) {
+        case Qt::GestureStarted:
+            Start(out, at);
+            break;
+        case Qt::GestureUpdated:
+            if (!active_) Start(out, at);
+            scale_ = std::max(totalScale, 0.0);
+            out.push_back(Event(0, at));
+            break;
+        case Qt::GestureFinished:
+        case Qt::GestureCanceled:
+            if (active_) out.push_back(Event(gfEnd, at));
+            active_ = false;
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+}  // namespace vcl

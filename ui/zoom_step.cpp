@@ -1,0 +1,72 @@
+#include "ui/zoom_step.h"
+
+#include <algorithm>
+
+#include "model/rounding.h"
+
+namespace lodra {
+
+namespace {
+
+constexpr int32_t kMaxRows = 512;
+
+using Extended = long double;
+
+// The rectangle of half sizes w and h about the top centre (cx, 0); with wx and wy it is
+// the drawing area.
+BltRect Area(int32_t cx, int32_t wx, int32_t wy) {
+    return {cx - wx, 0, 2 * wx, 2 * wy};
+}
+
+}  // namespace
+
+WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int32_t cx, int32_t wx,
+                        int32_t wy) {
+    const int32_t b = lineNo;
+    int32_t c = RoundInt((1 - wheelDelta / Extended(4000)) * b);
+    // Every event moves the count, unless a limit stops it.
+    if (c == b) c = wheelDelta >= 0 ? b - 1 : b + 1;
+    c = std::clamp(c, 1, kMaxRows);
+    const float g = static_cast<float>(Extended(c) / blineno);
+    WheelZoom z{};
+    z.g = g;
+    z.rows = RoundInt(blineno * Extended(g));
+    const float s = g <= 1 ? g : static_cast<float>(1 / Extended(g));
+    const int32_t w = RoundInt(wx * Extended(s));
+    const int32_t h = RoundInt(wy * Extended(s));
+    if (g < 1) {
+        z.src = Area(cx, w, h);
+        z.dst = Area(cx, wx, wy);
+    } else {
+        z.src = Area(cx, wx, wy);
+        z.dst = Area(cx, w, h);
+    }
+    z.interval = g >= 2 || g <= 0.5f ? 1 : 500;
+    return z;
+}
+
+int32_t PinchStartDistance(int32_t distance) {
+    return std::max(distance, 10);
+}
+
+ZoomStep PinchZoomStep(int32_t distance, int32_t initdistance, int32_t blineno, int32_t cx,
+                       int32_t wx, int32_t wy) {
+    const Extended a = std::clamp(Extended(distance) / initdistance, 0.1L, 10.0L);
+    const int32_t n = std::clamp(RoundInt(blineno / a), 1, kMaxRows);
+    const Extended e = Extended(blineno) / n;
+    const Extended f = e < 1 ? 1 / e : e;
+    const int32_t w = RoundInt(wx * f);
+    const int32_t h = RoundInt(wy * f);
+    ZoomStep z{};
+    z.rows = n;
+    if (e < 1) {
+        z.src = Area(cx, w, h);
+        z.dst = Area(cx, wx, wy);
+    } else {
+        z.src = Area(cx, wx, wy);
+        z.dst = Area(cx, w, h);
+    }
+    return z;
+}
+
+}  // namespace lodra
