@@ -10,6 +10,7 @@
 #include "platform/direct2d.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/metafile.h"
 #include "platform/stdctrls.h"
 
 using vcl::TObject;
@@ -91,6 +92,12 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
 
     // The readout of the cell under the pointer.
     void PImageMouseMove(TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+
+    // The copy to the clipboard.
+    void BtnCopyClick(TObject* Sender);
+    bool ShiftHeld();
+    void ExportMetafile(vcl::TMetafile* metafile);
+    void RenderVector(vcl::TMetafileCanvas* canvas);
 
   private:
     void CreateControls();

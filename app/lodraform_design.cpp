@@ -265,4 +265,5 @@ void Tform1::CreateControls() {
     PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
         PImageMouseMove(s, sh, x, y);
     };
+    BtnCopy->OnClick = [this](TObject* s) { BtnCopyClick(s); };
 }
