@@ -10,6 +10,7 @@
 #include "platform/direct2d.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/metafile.h"
 #include "platform/stdctrls.h"
 
 using vcl::TObject;
@@ -111,6 +112,12 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
                         vcl::TPoint MousePos, bool& Handled);
     void PImageGesture(TObject* Sender, const vcl::TGestureEventInfo& EventInfo, bool& Handled);
     void Timer1Timer(TObject* Sender);
+
+    // The copy to the clipboard.
+    void BtnCopyClick(TObject* Sender);
+    bool ShiftHeld();
+    void ExportMetafile(vcl::TMetafile* metafile);
+    void RenderVector(vcl::TMetafileCanvas* canvas);
 
   private:
     void CreateControls();

@@ -267,6 +267,7 @@ void Tform1::CreateControls() {
     PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
         PImageMouseMove(s, sh, x, y);
     };
+    BtnCopy->OnClick = [this](TObject* s) { BtnCopyClick(s); };
 
     OnMouseWheel = [this](TObject* s, TShiftState sh, int delta, TPoint at, bool& handled) {
         FormMouseWheel(s, sh, delta, at, handled);

@@ -53,6 +53,7 @@ void SystemHooks::Reset() {
     setProcessDpiAware = [] { return true; };
     messageBox = RealMessageBox;
     monitors = SystemMonitors;
+    keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     dpiAwareCalls = 0;
 }
 
@@ -92,6 +93,15 @@ bool SetWindowPos(HWND wnd, HWND, int x, int y, int cx, int cy, unsigned flags) 
     if (!(flags & SWP_NOSIZE)) wnd->SetBounds(wnd->Left(), wnd->Top(), cx, cy);
     if (flags & SWP_FRAMECHANGED) wnd->FrameChanged();
     return true;
+}
+
+int16_t GetAsyncKeyState(int vkey) {
+    const Qt::KeyboardModifiers held = Sys().keyboardModifiers();
+    const Qt::KeyboardModifier key = vkey == VK_SHIFT     ? Qt::ShiftModifier
+                                     : vkey == VK_CONTROL ? Qt::ControlModifier
+                                     : vkey == VK_MENU    ? Qt::AltModifier
+                                                          : Qt::NoModifier;
+    return key != Qt::NoModifier && held.testFlag(key) ? static_cast<int16_t>(0x8000) : 0;
 }
 
 void ShowMessageBox(const QString& text, const QString& caption, TMsgIcon icon) {

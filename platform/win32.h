@@ -1,12 +1,14 @@
 #pragma once
 // The few system calls the window makes, with their results replaceable in tests: the
 // system version, process DPI awareness, the monitors, native window styles and message
-// boxes.
+// boxes, the state of a key.
 #include <QString>
+#include <Qt>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace vcl {
@@ -38,6 +40,10 @@ int32_t GetWindowLongW(HWND wnd, int index);
 int32_t SetWindowLongW(HWND wnd, int index, int32_t value);
 bool SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
+// The state of a key at the moment of the call: the most significant bit is set while it
+// is down. Only the modifier keys are known; any other key reads as up.
+int16_t GetAsyncKeyState(int vkey);
+
 enum class TMsgIcon { None, Information, Warning, Error };
 struct MessageBoxCall {
     QString text;
@@ -53,6 +59,8 @@ struct SystemHooks {
     std::function<void(const MessageBoxCall&)> messageBox;
     // The primary monitor first.
     std::function<std::vector<TMonitor>()> monitors;
+    // The modifier keys held down now, asked of the window system, not taken from events.
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers;
     int dpiAwareCalls = 0;
     void Reset();
 };

@@ -11,15 +11,22 @@ ScreenQuantities ComputeScreenQuantities(const LodraState& s) {
     q.background = s.ModeColor[10];
     q.penWidth = RoundInt(r / 20.0) + 1;
     q.startTextSize = RoundInt(r * 2.0 / 3.0);
-    const int32_t product = q.penWidth * s.wx;
-    q.greyRatio = static_cast<float>(product / 4000.0);
-    q.greyLevel =
-        q.greyRatio >= 1.0f ? 63 : TruncInt(255.0 - 192.0 * static_cast<double>(q.greyRatio));
+    q.greyRatio = GreyRatio(q.penWidth, s.wx);
+    q.greyLevel = GreyLevel(q.greyRatio);
     q.mask = static_cast<uint32_t>(q.greyLevel) * 0x010101u;
     q.fullRadius = s.lodrar;
     q.borderRadius = static_cast<float>(r - q.penWidth / 2.0);
     q.innerRadius = static_cast<float>(r - q.penWidth * 0.9);
     return q;
+}
+
+float GreyRatio(int penWidth, int32_t wx) {
+    const int32_t product = penWidth * wx;
+    return static_cast<float>(product / 4000.0);
+}
+
+int GreyLevel(float greyRatio) {
+    return greyRatio >= 1.0f ? 63 : TruncInt(255.0 - 192.0 * static_cast<double>(greyRatio));
 }
 
 uint32_t BorderColor(uint32_t fill, uint32_t mask) {

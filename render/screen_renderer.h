@@ -23,6 +23,11 @@ struct ScreenQuantities {
 };
 ScreenQuantities ComputeScreenQuantities(const LodraState& s);
 
+// The grey that darkens outlines as pens widen and pictures grow: pen width x wx / 4000,
+// and from it a level of 63 .. 255.
+float GreyRatio(int penWidth, int32_t wx);
+int GreyLevel(float greyRatio);
+
 // The text of a cell in a text mode (1 residues, 2 values), and its font size given the
 // picture's text size; an empty text or a size of 0 or less means no text.
 QString CellText(const LodraState& s, int n, int r);

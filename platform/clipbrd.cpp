@@ -1,0 +1,31 @@
+#include "platform/clipbrd.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <memory>
+
+#include "platform/emf_writer.h"
+#include "platform/svg_writer.h"
+
+namespace vcl {
+
+void TClipboard::Assign(const TBitmap& bitmap) {
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(bitmap.Image());
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void TClipboard::Assign(const TMetafile& metafile) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kEmfMime, EmfBytes(metafile));
+    data->setData(kSvgMime, SvgBytes(metafile));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+TClipboard* Clipboard() {
+    static TClipboard clipboard;
+    return &clipboard;
+}
+
+}  // namespace vcl

@@ -1,0 +1,90 @@
+#pragma once
+// A picture recorded as drawing calls: a metafile of a fixed size in pixels and the canvas
+// that records into it. The canvas measures text against the screen's fonts, so the
+// recorded calls carry the text geometry that players need.
+#include <QFontMetrics>
+#include <QString>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+namespace vcl {
+
+struct FillRectRecord {
+    TRect rect;
+    TColor color;
+};
+
+// An ellipse in its bounding box, filled with the brush and outlined with the pen, the
+// stroke centred on the outline.
+struct EllipseRecord {
+    TRect box;
+    TBrush brush;
+    TPen pen;
+};
+
+// A line of text with its top-left corner at (x, y), in a regular font of `font.Height`
+// (negative: the em height in pixels). An opaque text sits on a box of the background colour.
+struct TextRecord {
+    int x = 0, y = 0;
+    QString text;
+    TFont font;
+    bool opaque = false;
+    TColor background = clWhite;
+    int ascent = 0;
+    int height = 0;
+    std::vector<int> advances;  // one per UTF-16 unit
+};
+
+using MetaRecord = std::variant<FillRectRecord, EllipseRecord, TextRecord>;
+
+class TMetafile {
+  public:
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int w) { width_ = w < 0 ? 0 : w; }
+    void SetHeight(int h) { height_ = h < 0 ? 0 : h; }
+    // The calls of the last completed recording, in order.
+    const std::vector<MetaRecord>& Records() const { return records_; }
+
+  private:
+    friend class TMetafileCanvas;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<MetaRecord> records_;
+};
+
+// Records into a metafile; the recording replaces the metafile's content when the canvas
+// is released. Without a reference device (0) text is measured against the screen.
+class TMetafileCanvas {
+  public:
+    TMetafileCanvas(TMetafile* metafile, void* referenceDevice);
+    ~TMetafileCanvas();
+    TMetafileCanvas(const TMetafileCanvas&) = delete;
+    TMetafileCanvas& operator=(const TMetafileCanvas&) = delete;
+
+    TBrush Brush;
+    TPen Pen;
+    // Name, size in points at 96 pixels per inch, colour; the style is never changed.
+    TFont Font;
+
+    void FillRect(const TRect& r);
+    void Ellipse(int left, int top, int right, int bottom);
+    int TextWidth(const QString& text);
+    int TextHeight(const QString& text);
+    // No background box when the brush is clear.
+    void TextOut(int x, int y, const QString& text);
+
+  private:
+    const QFontMetrics& Metrics();
+
+    TMetafile* metafile_;
+    std::vector<MetaRecord> records_;
+    TFont measured_;
+    std::unique_ptr<QFontMetrics> metrics_;
+};
+
+}  // namespace vcl

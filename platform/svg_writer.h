@@ -1,0 +1,12 @@
+#pragma once
+// A recorded picture as SVG, for drawing programs and browsers: the metafile's size in
+// pixels, then one element per drawing call in order.
+#include <QByteArray>
+
+#include "platform/metafile.h"
+
+namespace vcl {
+
+QByteArray SvgBytes(const TMetafile& metafile);
+
+}  // namespace vcl
