@@ -13,6 +13,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
+#include "test_helpers.h"
 #include "window_mouse.h"
 
 using namespace vcl;
@@ -21,10 +22,8 @@ namespace {
 
 template <class C>
 C* Add(TForm* owner, TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new C(owner);
+    C* c = ::Add<C>(owner, parent, l, t, w, h);
     c->Name = name;
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
     return c;
 }
 

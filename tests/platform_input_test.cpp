@@ -15,18 +15,11 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
+#include "test_helpers.h"
 
 using namespace vcl;
 
 namespace {
-
-template <class C>
-C* Add(TForm* owner, TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new C(owner);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
 
 void SendWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPointF local(5, 5);

@@ -17,6 +17,7 @@
 #include "platform/svg_writer.h"
 #include "render/colors.h"
 #include "render/vector_renderer.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -55,14 +56,6 @@ double Number(const Element& e, const char* attribute) {
 uint32_t ColourOf(const Element& e, const char* attribute) {
     const QColor c(e.attributes.value(attribute).toString());
     return static_cast<uint32_t>(c.red() | c.green() << 8 | c.blue() << 16);
-}
-
-int Diff(uint32_t a, uint32_t b) {
-    int d = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                 static_cast<int>((b >> shift) & 0xFF)));
-    return d;
 }
 
 class CopyFormatsTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "form_fixture.h"
 #include "render/colors.h"
 #include "render/screen_renderer.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -221,14 +222,6 @@ TEST(BorderColorTest, GreyMaskOverFill) {
 // Residues 0 .. 3 under the default modulus 4: dark, light, dark, light fills.
 constexpr uint32_t kFills[4] = {0x000000C0, 0x00C0FFC0, 0x00804000, 0x0000E0FF};
 constexpr uint32_t kBackground = 0x00336699;
-
-int Diff(uint32_t a, uint32_t b) {
-    int d = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                 static_cast<int>((b >> shift) & 0xFF)));
-    return d;
-}
 
 int Brightness(uint32_t c) {
     return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);

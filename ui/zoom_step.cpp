@@ -18,6 +18,13 @@ BltRect Area(int32_t cx, int32_t wx, int32_t wy) {
     return {cx - wx, 0, 2 * wx, 2 * wy};
 }
 
+// Either the part of half sizes (w, h) of the snapshot fills the drawing area, or the
+// snapshot's drawing area fills that part of the image.
+void Place(ZoomStep& z, bool fromPart, int32_t cx, int32_t wx, int32_t wy, int32_t w, int32_t h) {
+    z.src = fromPart ? Area(cx, w, h) : Area(cx, wx, wy);
+    z.dst = fromPart ? Area(cx, wx, wy) : Area(cx, w, h);
+}
+
 }  // namespace
 
 WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int32_t cx, int32_t wx,
@@ -34,13 +41,7 @@ WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int
     const float s = g <= 1 ? g : static_cast<float>(1 / Extended(g));
     const int32_t w = RoundInt(wx * Extended(s));
     const int32_t h = RoundInt(wy * Extended(s));
-    if (g < 1) {
-        z.src = Area(cx, w, h);
-        z.dst = Area(cx, wx, wy);
-    } else {
-        z.src = Area(cx, wx, wy);
-        z.dst = Area(cx, w, h);
-    }
+    Place(z, g < 1, cx, wx, wy, w, h);
     z.interval = g >= 2 || g <= 0.5f ? 1 : 500;
     return z;
 }
@@ -59,13 +60,7 @@ ZoomStep PinchZoomStep(int32_t distance, int32_t initdistance, int32_t blineno, 
     const int32_t h = RoundInt(wy * f);
     ZoomStep z{};
     z.rows = n;
-    if (e < 1) {
-        z.src = Area(cx, w, h);
-        z.dst = Area(cx, wx, wy);
-    } else {
-        z.src = Area(cx, wx, wy);
-        z.dst = Area(cx, w, h);
-    }
+    Place(z, e < 1, cx, wx, wy, w, h);
     return z;
 }
 
