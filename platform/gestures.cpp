@@ -21,6 +21,17 @@ void TZoomGestureTracker::Start(std::vector<TGestureEventInfo>& out, TPoint at) 
     out.push_back(Event(gfBegin, at));
 }
 
+void TZoomGestureTracker::Step(std::vector<TGestureEventInfo>& out, double scale, TPoint at) {
+    if (!active_) Start(out, at);
+    scale_ = std::max(scale, 0.0);
+    out.push_back(Event(0, at));
+}
+
+void TZoomGestureTracker::Finish(std::vector<TGestureEventInfo>& out, TPoint at) {
+    if (active_) out.push_back(Event(gfEnd, at));
+    active_ = false;
+}
+
 std::vector<TGestureEventInfo> TZoomGestureTracker::Native(Qt::NativeGestureType type, double value,
                                                            TPoint at) {
     std::vector<TGestureEventInfo> out;
@@ -29,13 +40,11 @@ std::vector<TGestureEventInfo> TZoomGestureTracker::Native(Qt::NativeGestureType
             active_ = false;
             break;
         case Qt::ZoomNativeGesture:
-            if (!active_) Start(out, at);
-            scale_ = std::max(scale_ * (1 + value), 0.0);
-            out.push_back(Event(0, at));
+            // A pinch that begins here starts from scale 1.
+            Step(out, (active_ ? scale_ : 1.0) * (1 + value), at);
             break;
         case Qt::EndNativeGesture:
-            if (active_) out.push_back(Event(gfEnd, at));
-            active_ = false;
+            Finish(out, at);
             break;
         default:
             break;
@@ -51,14 +60,11 @@ std::vector<TGestureEventInfo> TZoomGestureTracker::Pinch(Qt::GestureState state
             Start(out, at);
             break;
         case Qt::GestureUpdated:
-            if (!active_) Start(out, at);
-            scale_ = std::max(totalScale, 0.0);
-            out.push_back(Event(0, at));
+            Step(out, totalScale, at);
             break;
         case Qt::GestureFinished:
         case Qt::GestureCanceled:
-            if (active_) out.push_back(Event(gfEnd, at));
-            active_ = false;
+            Finish(out, at);
             break;
         default:
             break;

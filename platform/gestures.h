@@ -46,6 +46,9 @@ class TZoomGestureTracker {
   private:
     TGestureEventInfo Event(TInteractiveGestureFlags flags, TPoint at) const;
     void Start(std::vector<TGestureEventInfo>& out, TPoint at);
+    // A step to `scale`, begun first when no pinch runs.
+    void Step(std::vector<TGestureEventInfo>& out, double scale, TPoint at);
+    void Finish(std::vector<TGestureEventInfo>& out, TPoint at);
     bool active_ = false;
     double scale_ = 1;
 };
