@@ -1,0 +1,379 @@
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vcl::raster {
+
+namespace {
+
+// Half the area of the unit disc left of x = t, for t in [-1, 1]:
+//     H(t) = integral from -1 to t of sqrt(1 - u^2) du = (t sqrt(1 - t^2) + asin t) / 2 + pi / 4,
+// tabulated and interpolated linearly; the error stays below 1e-7 of a unit disc.
+constexpr int kHalfSteps = 8192;  // intervals per unit of t
+class HalfAreaTable {
+  public:
+    HalfAreaTable() {
+        for (int i = 0; i <= 2 * kHalfSteps; ++i) {
+            const double t = std::clamp(i / double(kHalfSteps) - 1.0, -1.0, 1.0);
+            h_[i] = (t * std::sqrt(1.0 - t * t) + std::asin(t)) / 2.0 + M_PI / 4.0;
+        }
+    }
+    double operator()(double t) const {
+        if (!(t > -1.0)) return 0.0;
+        if (t >= 1.0) return M_PI / 2.0;
+        const double pos = (t + 1.0) * kHalfSteps;
+        const int i = std::min(static_cast<int>(pos), 2 * kHalfSteps - 1);
+        const double f = pos - i;
+        return h_[i] + (h_[i + 1] - h_[i]) * f;
+    }
+
+  private:
+    std::array<double, 2 * kHalfSteps + 1> h_;
+};
+
+const HalfAreaTable& Half() {
+    static const HalfAreaTable table;
+    return table;
+}
+
+// What DiscQuadrantArea needs of a horizontal line y = Y: the half chord b there and
+// F(-b), where F(t) = r^2 H(t / r) is the area under the upper half circle left of t.
+struct Line {
+    double Y, b, Fminusb;
+};
+Line LineAt(double r, double Y) {
+    const double b = std::sqrt(std::max(0.0, r * r - Y * Y));
+    return {Y, b, r * r * Half()(-b / r)};
+}
+
+// The quadrant area from F(Xc), Xc = X clamped to [-r, r], and the line's data:
+// below the line the disc's vertical chord at u contributes min(Y, s) + s where s > -Y.
+double QuadrantArea(double Xc, double FXc, const Line& l, double Fb) {
+    double cap = 0.0;
+    if (Xc > -l.b) {
+        const bool beyond = Xc >= l.b;
+        const double m = beyond ? l.b : Xc;
+        cap = (beyond ? Fb : FXc) - l.Fminusb - std::fabs(l.Y) * (m + l.b);
+    }
+    return l.Y >= 0 ? 2.0 * FXc - cap : cap;
+}
+
+inline uint32_t Blend(uint32_t d, uint32_t c, uint32_t a) {
+    const uint32_t na = 256 - a;
+    const uint32_t rb = (((d & 0xFF00FFu) * na + (c & 0xFF00FFu) * a + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((d & 0x00FF00u) * na + (c & 0x00FF00u) * a + 0x008000u) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+inline uint32_t Weight(double coverage) {
+    return static_cast<uint32_t>(std::clamp(coverage, 0.0, 1.0) * 256.0 + 0.5);
+}
+
+// Coverages of a small ring for every centre snapped to 1/steps of a pixel. The centre
+// (ix + qx / steps, iy + qy / steps) covers pixel (ix + d - reach, iy + e - reach) by
+// weight[(centre * side + e) * side + d] / 255, centre = qy * steps + qx; rows outside
+// [rowFirst, rowLast) of a centre and columns outside [first, last) of a row are zero.
+struct Stamp {
+    double rin = -1, rout = -1;
+    int steps = 0, reach = 0, side = 0;
+    std::vector<uint8_t> weight;
+    std::vector<uint8_t> first, last;        // per centre and row
+    std::vector<uint8_t> rowFirst, rowLast;  // per centre
+};
+
+// Finer steps for smaller rings, where a snapped centre moves a larger share of the
+// coverage; the tables stay below two million entries.
+int StepsFor(double rout) {
+    return rout <= 1.5 ? 256 : rout <= 3.0 ? 128 : 32;
+}
+
+// Corner areas on the grid of every corner a stamp of radius r needs: the corner
+// (d - qx / Q, e - qy / Q) of pixel (d, e) is at [(e Q - qy + origin) size + d Q - qx + origin].
+std::vector<double> CornerGrid(double r, int Q, int size, int origin) {
+    std::vector<double> fx(size);
+    std::vector<double> xc(size);
+    for (int k = 0; k < size; ++k) {
+        xc[k] = std::clamp((k - origin) / double(Q), -r, r);
+        fx[k] = r * r * Half()(xc[k] / r);
+    }
+    std::vector<double> grid(size_t(size) * size);
+    for (int k = 0; k < size; ++k) {
+        const Line l = LineAt(r, (k - origin) / double(Q));
+        const double Fb = r * r * Half()(l.b / r);
+        double* row = &grid[size_t(k) * size];
+        for (int m = 0; m < size; ++m) row[m] = QuadrantArea(xc[m], fx[m], l, Fb);
+    }
+    return grid;
+}
+
+void BuildStamp(Stamp& st, double rin, double rout) {
+    const int Q = StepsFor(rout);
+    st.rin = rin, st.rout = rout, st.steps = Q;
+    st.reach = static_cast<int>(std::ceil(rout));
+    st.side = 2 * st.reach + 1;
+    const int origin = (st.reach + 1) * Q, size = (2 * st.reach + 2) * Q + 1;
+    const std::vector<double> outer = CornerGrid(rout, Q, size, origin);
+    const std::vector<double> inner =
+        rin > 0 ? CornerGrid(rin, Q, size, origin) : std::vector<double>();
+    const int side = st.side, reach = st.reach;
+    const size_t centres = size_t(Q) * Q;
+    st.weight.assign(centres * side * side, 0);
+    st.first.assign(centres * side, 0);
+    st.last.assign(centres * side, 0);
+    st.rowFirst.assign(centres, 0);
+    st.rowLast.assign(centres, 0);
+    auto area = [&](const std::vector<double>& g, int d, int e, int qx, int qy) {
+        const size_t i = size_t(e * Q - qy + origin) * size + (d * Q - qx + origin);
+        const size_t down = size_t(Q) * size;
+        return g[i + down + Q] - g[i + down] - g[i + Q] + g[i];
+    };
+    for (int qy = 0; qy < Q; ++qy)
+        for (int qx = 0; qx < Q; ++qx) {
+            const size_t centre = size_t(qy) * Q + qx;
+            int rowFirst = side, rowLast = 0;
+            for (int e = 0; e < side; ++e) {
+                const size_t row = centre * side + e;
+                uint8_t* w = &st.weight[row * side];
+                int first = side, last = 0;
+                for (int d = 0; d < side; ++d) {
+                    double c = area(outer, d - reach, e - reach, qx, qy);
+                    if (rin > 0) c -= area(inner, d - reach, e - reach, qx, qy);
+                    w[d] = static_cast<uint8_t>(std::clamp(c, 0.0, 1.0) * 255.0 + 0.5);
+                    if (w[d]) first = std::min(first, d), last = d + 1;
+                }
+                if (first < last) {
+                    st.first[row] = static_cast<uint8_t>(first);
+                    st.last[row] = static_cast<uint8_t>(last);
+                    rowFirst = std::min(rowFirst, e), rowLast = e + 1;
+                }
+            }
+            if (rowFirst < rowLast) {
+                st.rowFirst[centre] = static_cast<uint8_t>(rowFirst);
+                st.rowLast[centre] = static_cast<uint8_t>(rowLast);
+            }
+        }
+}
+
+// The stamps of the current pictures: a fill and a ring per picture, one picture at a
+// time in practice. The last one found is tried first; the oldest is rebuilt on a miss.
+const Stamp& StampFor(double rin, double rout) {
+    static std::array<Stamp, 4> cache;
+    static size_t next = 0, last = 0;
+    if (cache[last].rin == rin && cache[last].rout == rout) return cache[last];
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].rin == rin && cache[i].rout == rout) return cache[last = i];
+    last = next;
+    next = (next + 1) % cache.size();
+    BuildStamp(cache[last], rin, rout);
+    return cache[last];
+}
+
+inline int Floor(double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+
+void DrawStamp(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+               uint32_t colour) {
+    const Stamp& st = StampFor(rin, rout);
+    const int Q = st.steps, side = st.side, reach = st.reach;
+    int ix = Floor(cx), iy = Floor(cy);
+    int qx = static_cast<int>((cx - ix) * Q + 0.5), qy = static_cast<int>((cy - iy) * Q + 0.5);
+    if (qx == Q) qx = 0, ++ix;
+    if (qy == Q) qy = 0, ++iy;
+    const size_t centre = size_t(qy) * Q + qx;
+    const int left = ix - reach, top = iy - reach;
+    const int e0 = std::max<int>(st.rowFirst[centre], clip.top() - top);
+    const int e1 = std::min<int>(st.rowLast[centre], clip.bottom() + 1 - top);
+    const int dmin = clip.left() - left, dmax = clip.right() + 1 - left;
+    for (int e = e0; e < e1; ++e) {
+        const size_t row = centre * side + e;
+        int d = std::max<int>(st.first[row], dmin);
+        const int last = std::min<int>(st.last[row], dmax);
+        const uint8_t* w = &st.weight[row * side];
+        uint32_t* pixels = s.bits + size_t(top + e) * s.stride + left;
+        for (; d < last; ++d) pixels[d] = Blend(pixels[d], colour, w[d] + (w[d] >> 7));
+    }
+}
+
+// The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
+// one: every cell of a row of cells shares them, so they are kept for the last centre
+// line of each radius.
+struct DiscLines {
+    double r = -1, cy = 0;
+    int j0 = 0;
+    std::vector<Line> lines;
+    std::vector<double> Fb;
+};
+
+const DiscLines& LinesFor(double r, double cy) {
+    static std::array<DiscLines, 4> cache;
+    static size_t next = 0;
+    for (const DiscLines& d : cache)
+        if (d.r == r && d.cy == cy) return d;
+    DiscLines& d = cache[next];
+    next = (next + 1) % cache.size();
+    d.r = r, d.cy = cy;
+    d.j0 = static_cast<int>(std::floor(cy - r));
+    const int j1 = static_cast<int>(std::ceil(cy + r));
+    d.lines.resize(j1 - d.j0 + 1);
+    d.Fb.resize(d.lines.size());
+    for (size_t k = 0; k < d.lines.size(); ++k) {
+        d.lines[k] = LineAt(r, d.j0 + double(k) - cy);
+        d.Fb[k] = r * r * Half()(d.lines[k].b / r);
+    }
+    return d;
+}
+
+// The area of a disc inside one pixel row and left of x, from the row's two lines;
+// a pixel's coverage is the difference at its two sides, and neighbours share a side.
+class RowArea {
+  public:
+    RowArea(double r, const DiscLines& d, int j)
+        : r_(r),
+          top_(d.lines[j - d.j0]),
+          bottom_(d.lines[j - d.j0 + 1]),
+          ftop_(d.Fb[j - d.j0]),
+          fbottom_(d.Fb[j - d.j0 + 1]) {}
+    double LeftOf(double x) const {
+        const double xc = std::clamp(x, -r_, r_);
+        const double f = r_ * r_ * Half()(xc / r_);
+        return QuadrantArea(xc, f, bottom_, fbottom_) - QuadrantArea(xc, f, top_, ftop_);
+    }
+    // Coverage of the pixel [x0, x0 + 1), reusing the last side computed.
+    double Pixel(double x0) {
+        const double left = x0 == lastX_ ? lastArea_ : LeftOf(x0);
+        lastX_ = x0 + 1.0;
+        lastArea_ = LeftOf(lastX_);
+        return std::clamp(lastArea_ - left, 0.0, 1.0);
+    }
+
+  private:
+    double r_;
+    const Line &top_, &bottom_;
+    double ftop_, fbottom_;
+    double lastX_ = std::nan(""), lastArea_ = 0;
+};
+
+// Pixel columns [first, last) wholly within the half width w of the centre line at cx,
+// or touching it (reach).
+struct Columns {
+    int first, last;
+};
+Columns Within(double cx, double w) {
+    if (!(w > 0)) return {0, 0};
+    return {static_cast<int>(std::ceil(cx - w)), static_cast<int>(std::floor(cx + w))};
+}
+Columns Touching(double cx, double w) {
+    if (!(w > 0)) return {0, 0};
+    return {static_cast<int>(std::floor(cx - w)), static_cast<int>(std::ceil(cx + w))};
+}
+
+void DrawDirect(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+                uint32_t colour) {
+    const int j0 = std::max(clip.top(), static_cast<int>(std::floor(cy - rout)));
+    const int j1 = std::min(clip.bottom() + 1, static_cast<int>(std::ceil(cy + rout)));
+    const double ro2 = rout * rout, ri2 = rin > 0 ? rin * rin : 0.0;
+    const DiscLines& outerLines = LinesFor(rout, cy);
+    const DiscLines* innerLines = rin > 0 ? &LinesFor(rin, cy) : nullptr;
+    for (int j = j0; j < j1; ++j) {
+        const double y0 = j - cy, y1 = y0 + 1.0;
+        const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        const double farY = std::max(std::fabs(y0), std::fabs(y1));
+        if (nearY >= rout) continue;
+        // Along the row: pixels touching the outer circle, those wholly inside it, those
+        // touching the hole and those wholly in the hole.
+        const Columns any = Touching(cx, std::sqrt(ro2 - nearY * nearY));
+        const Columns full = Within(cx, farY < rout ? std::sqrt(ro2 - farY * farY) : 0.0);
+        const Columns holeAny = Touching(cx, nearY < rin ? std::sqrt(ri2 - nearY * nearY) : 0.0);
+        const Columns hole = Within(cx, farY < rin ? std::sqrt(ri2 - farY * farY) : 0.0);
+        RowArea outer(rout, outerLines, j);
+        std::optional<RowArea> inner;
+        if (nearY < rin) inner.emplace(rin, *innerLines, j);
+        uint32_t* row = s.bits + size_t(j) * s.stride;
+        const int i1 = std::min(clip.right() + 1, any.last);
+        for (int i = std::max(clip.left(), any.first); i < i1;) {
+            if (i >= hole.first && i < hole.last) {
+                i = hole.last;
+                continue;
+            }
+            const bool inFull = i >= full.first && i < full.last;
+            const bool nearHole = i >= holeAny.first && i < holeAny.last;
+            if (inFull && !nearHole) {
+                int end = std::min(full.last, i1);
+                if (holeAny.first > i) end = std::min(end, holeAny.first);
+                std::fill(row + i, row + end, colour);
+                i = end;
+                continue;
+            }
+            const double x0 = i - cx;
+            double c = inFull ? 1.0 : outer.Pixel(x0);
+            if (nearHole) c -= inner->Pixel(x0);
+            const uint32_t a = Weight(c);
+            if (a == 256)
+                row[i] = colour;
+            else if (a)
+                row[i] = Blend(row[i], colour, a);
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+double DiscQuadrantArea(double r, double X, double Y) {
+    if (!(r > 0)) return 0.0;
+    const Line l = LineAt(r, Y);
+    const double Xc = std::clamp(X, -r, r);
+    return QuadrantArea(Xc, r * r * Half()(Xc / r), l, r * r * Half()(l.b / r));
+}
+
+double PixelCoverage(double r, double x, double y) {
+    const double a = DiscQuadrantArea(r, x + 1, y + 1) - DiscQuadrantArea(r, x, y + 1) -
+                     DiscQuadrantArea(r, x + 1, y) + DiscQuadrantArea(r, x, y);
+    return std::clamp(a, 0.0, 1.0);
+}
+
+void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+                 uint32_t rgb) {
+    if (!(rout > 0) || !(rout > rin) || !std::isfinite(cx) || !std::isfinite(cy)) return;
+    if (clip.isEmpty() || cx + rout < clip.left() || cx - rout > clip.right() + 1 ||
+        cy + rout < clip.top() || cy - rout > clip.bottom() + 1)
+        return;
+    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    if (rout <= kStampMaxRadius)
+        DrawStamp(s, clip, cx, cy, std::max(rin, 0.0), rout, colour);
+    else
+        DrawDirect(s, clip, cx, cy, rin, rout, colour);
+}
+
+void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
+               const uint8_t* alpha, uint32_t rgb) {
+    const QRect area = clip & QRect(0, 0, s.width, s.height) & QRect(x, y, w, h);
+    if (area.isEmpty()) return;
+    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    for (int j = area.top(); j <= area.bottom(); ++j) {
+        const uint8_t* a = alpha + size_t(j - y) * w;
+        uint32_t* row = s.bits + size_t(j) * s.stride;
+        for (int i = area.left(); i <= area.right(); ++i) {
+            const uint32_t v = a[i - x];
+            if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
+        }
+    }
+}
+
+void FillRect(const Surface& s, const QRect& r, uint32_t rgb) {
+    const QRect area = r & QRect(0, 0, s.width, s.height);
+    if (area.isEmpty()) return;
+    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uint32_t* row = s.bits + size_t(y) * s.stride;
+        std::fill(row + area.left(), row + area.right() + 1, colour);
+    }
+}
+
+}  // namespace vcl::raster
