@@ -91,47 +91,65 @@ int StepsFor(double rout) {
     return rout <= 1.5 ? 256 : rout <= 3.0 ? 128 : 32;
 }
 
-// Corner areas on the grid of every corner a stamp of radius r needs: the corner
-// (d - qx / Q, e - qy / Q) of pixel (d, e) is at [(e Q - qy + origin) size + d Q - qx + origin].
-std::vector<double> CornerGrid(double r, int Q, int size, int origin) {
-    std::vector<double> fx(size);
-    std::vector<double> xc(size);
-    for (int k = 0; k < size; ++k) {
-        xc[k] = std::clamp((k - origin) / double(Q), -r, r);
-        fx[k] = r * r * Half()(xc[k] / r);
+// Quadrant areas of a disc at the corners of the pixels of a stamp, one centre row qy at a
+// time: row k holds the corners at y = k - reach - qy / Q, entry m those at
+// x = (m - origin) / Q, so that pixel d of centre qx has its left corners at
+// m = (d - reach) Q - qx + origin. A whole picture's corners would take tens of megabytes.
+class Corners {
+  public:
+    Corners(double r, int Q, int size, int origin, int side)
+        : r_(r),
+          Q_(Q),
+          size_(size),
+          side_(side),
+          xc_(size),
+          fx_(size),
+          rows_(size_t(side + 1) * size) {
+        for (int m = 0; m < size; ++m) {
+            xc_[m] = std::clamp((m - origin) / double(Q), -r, r);
+            fx_[m] = r * r * Half()(xc_[m] / r);
+        }
     }
-    std::vector<double> grid(size_t(size) * size);
-    for (int k = 0; k < size; ++k) {
-        const Line l = LineAt(r, (k - origin) / double(Q));
-        const double Fb = r * r * Half()(l.b / r);
-        double* row = &grid[size_t(k) * size];
-        for (int m = 0; m < size; ++m) row[m] = QuadrantArea(xc[m], fx[m], l, Fb);
+    void ForCentreRow(int qy, int reach) {
+        for (int k = 0; k <= side_; ++k) {
+            const Line l = LineAt(r_, k - reach - qy / double(Q_));
+            const double Fb = r_ * r_ * Half()(l.b / r_);
+            double* row = &rows_[size_t(k) * size_];
+            for (int m = 0; m < size_; ++m) row[m] = QuadrantArea(xc_[m], fx_[m], l, Fb);
+        }
     }
-    return grid;
-}
+    // Area of the disc in the pixel whose top-left corner is (m, k).
+    double Pixel(int m, int k) const {
+        const double* top = &rows_[size_t(k) * size_];
+        const double* bottom = top + size_;
+        return bottom[m + Q_] - bottom[m] - top[m + Q_] + top[m];
+    }
+
+  private:
+    double r_;
+    int Q_, size_, side_;
+    std::vector<double> xc_, fx_, rows_;
+};
 
 void BuildStamp(Stamp& st, double rin, double rout) {
     const int Q = StepsFor(rout);
     st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(rout));
     st.side = 2 * st.reach + 1;
-    const int origin = (st.reach + 1) * Q, size = (2 * st.reach + 2) * Q + 1;
-    const std::vector<double> outer = CornerGrid(rout, Q, size, origin);
-    const std::vector<double> inner =
-        rin > 0 ? CornerGrid(rin, Q, size, origin) : std::vector<double>();
     const int side = st.side, reach = st.reach;
+    const int origin = (reach + 1) * Q, size = (2 * reach + 2) * Q + 1;
+    Corners outer(rout, Q, size, origin, side);
+    std::optional<Corners> inner;
+    if (rin > 0) inner.emplace(rin, Q, size, origin, side);
     const size_t centres = size_t(Q) * Q;
     st.weight.assign(centres * side * side, 0);
     st.first.assign(centres * side, 0);
     st.last.assign(centres * side, 0);
     st.rowFirst.assign(centres, 0);
     st.rowLast.assign(centres, 0);
-    auto area = [&](const std::vector<double>& g, int d, int e, int qx, int qy) {
-        const size_t i = size_t(e * Q - qy + origin) * size + (d * Q - qx + origin);
-        const size_t down = size_t(Q) * size;
-        return g[i + down + Q] - g[i + down] - g[i + Q] + g[i];
-    };
-    for (int qy = 0; qy < Q; ++qy)
+    for (int qy = 0; qy < Q; ++qy) {
+        outer.ForCentreRow(qy, reach);
+        if (inner) inner->ForCentreRow(qy, reach);
         for (int qx = 0; qx < Q; ++qx) {
             const size_t centre = size_t(qy) * Q + qx;
             int rowFirst = side, rowLast = 0;
@@ -140,8 +158,9 @@ void BuildStamp(Stamp& st, double rin, double rout) {
                 uint8_t* w = &st.weight[row * side];
                 int first = side, last = 0;
                 for (int d = 0; d < side; ++d) {
-                    double c = area(outer, d - reach, e - reach, qx, qy);
-                    if (rin > 0) c -= area(inner, d - reach, e - reach, qx, qy);
+                    const int m = (d - reach) * Q - qx + origin;
+                    double c = outer.Pixel(m, e);
+                    if (inner) c -= inner->Pixel(m, e);
                     w[d] = static_cast<uint8_t>(std::clamp(c, 0.0, 1.0) * 255.0 + 0.5);
                     if (w[d]) first = std::min(first, d), last = d + 1;
                 }
@@ -156,6 +175,7 @@ void BuildStamp(Stamp& st, double rin, double rout) {
                 st.rowLast[centre] = static_cast<uint8_t>(rowLast);
             }
         }
+    }
 }
 
 // The stamps of the current pictures: a fill and a ring per picture, one picture at a
