@@ -2,10 +2,18 @@
 # Everything started here is stopped when the sourcing script exits.
 
 LODRA_PIDS=()
-lodra_cleanup() {
+# Scratch files of the script.
+LODRA_TMP=$(mktemp -d)
+# stop_session: ends what was started so far (the program, the X server).
+stop_session() {
   local p
   for p in "${LODRA_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${LODRA_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  LODRA_PIDS=()
+}
+lodra_cleanup() {
+  stop_session
+  rm -rf "$LODRA_TMP"
 }
 trap lodra_cleanup EXIT
 
@@ -59,4 +67,86 @@ wait_window() {
 # window_geometry ID: prints "X Y W H".
 window_geometry() {
   xdotool getwindowgeometry --shell "$1" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+# lodra_window: waits for the window and sets WIN and its geometry X Y W H.
+lodra_window() {
+  WIN=$(wait_window)
+  read -r X Y W H < <(window_geometry "$WIN")
+}
+
+# grab FILE: a screenshot of the window (X Y W H) as the screen shows it.
+grab() {
+  import -window root -crop "${W}x${H}+${X}+${Y}" +repage "$1"
+}
+
+# pixels FILE X1 Y1 [X2 Y2 ...]: prints "R G B" (0..255) of each point, one a line.
+pixels() {
+  local file=$1 fmt=
+  shift
+  while [ $# -ge 2 ]; do
+    fmt+="%[fx:round(255*p{$1,$2}.r)] %[fx:round(255*p{$1,$2}.g)] %[fx:round(255*p{$1,$2}.b)]\n"
+    shift 2
+  done
+  convert "$file" -format "$fmt" info:
+}
+
+# near "R G B" "R G B" [TOLERANCE]: the two colours differ by at most TOLERANCE per channel.
+near() {
+  local a b t=${3:-12}
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  local i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$t" ] || return 1
+  done
+}
+
+# same_region A B X Y W H: the rectangle is pixel for pixel alike in both screenshots.
+same_region() {
+  local d
+  d=$(compare -metric AE <(convert "$1" -crop "$5x$6+$3+$4" +repage png:-) \
+    <(convert "$2" -crop "$5x$6+$3+$4" +repage png:-) null: 2>&1) || true
+  [ "$d" = 0 ]
+}
+
+# poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds or time is up.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# check CONDITION MESSAGE: evaluates the condition and prints the outcome.
+LODRA_FAILS=0
+check() {
+  if eval "$1"; then echo "ok: $2"; else echo "FAIL: $2"; LODRA_FAILS=$((LODRA_FAILS + 1)); fi
+}
+
+# close_lodra XCLOSE: closes the window as a window manager would; the process must end
+# with status 0.
+close_lodra() {
+  "$1" "$WIN"
+  local rc=0
+  wait "$LODRA_PID" || rc=$?
+  check "[ $rc -eq 0 ]" "the process ended with status $rc"
+}
+
+# finish: the summary line and the script's status.
+finish() {
+  if [ "$LODRA_FAILS" -eq 0 ]; then echo "all checks passed"; exit 0; fi
+  echo "$LODRA_FAILS checks failed"
+  exit 1
+}
+
+# save_shot FILE NAME: keeps a screenshot in LODRA_SHOT_DIR, when that is set.
+save_shot() {
+  [ -n "${LODRA_SHOT_DIR:-}" ] || return 0
+  mkdir -p "$LODRA_SHOT_DIR"
+  cp "$1" "$LODRA_SHOT_DIR/$2"
+  echo "saved $LODRA_SHOT_DIR/$2"
 }
