@@ -51,3 +51,20 @@ cell() {
     rad = wx / N * 0.97
     printf "%d %d\n", px + cx + x + dx * rad, py + y + dy * rad }'
 }
+
+# rings_across SHOT Y: the number of dark runs (outlines) along the picture's row Y.
+rings_across() {
+  convert "$1" -crop "${PW}x1+${PX}+$2" +repage -colorspace Gray -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { dark = $3 + 0 < 230
+      if (dark && !was) runs++; was = dark } END { print runs + 0 }'
+}
+
+# rows_drawn SHOT N: the picture shows N rows: a line through the lower half of the bottom
+# row's cells crosses 2 N outlines, and one through the apex cell 2.
+rows_drawn() {
+  local x y
+  read -r x y < <(cell $(($2 - 1)) 0 "$2" 0 0.72)
+  [ "$(rings_across "$1" "$y")" -eq $((2 * $2)) ] || return 1
+  read -r x y < <(cell 0 0 "$2" 0 0.72)
+  [ "$(rings_across "$1" "$y")" -eq 2 ]
+}

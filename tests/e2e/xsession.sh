@@ -103,12 +103,28 @@ near() {
   done
 }
 
-# same_region A B X Y W H: the rectangle is pixel for pixel alike in both screenshots.
-same_region() {
+# region_diff A B X Y W H: the number of pixels of the rectangle that differ between two
+# screenshots, or "error".
+region_diff() {
+  local g="[$5x$6+$3+$4]" d
+  d=$(compare -metric AE "$1$g" "$2$g" null: 2>&1) || true
+  [[ $d =~ ^[0-9]+$ ]] && echo "$d" || echo error
+}
+# same_region / differ_region A B X Y W H: the rectangle is pixel for pixel alike in both,
+# or it differs somewhere.
+same_region() { [ "$(region_diff "$@")" = 0 ]; }
+differ_region() {
   local d
-  d=$(compare -metric AE <(convert "$1" -crop "$5x$6+$3+$4" +repage png:-) \
-    <(convert "$2" -crop "$5x$6+$3+$4" +repage png:-) null: 2>&1) || true
-  [ "$d" = 0 ]
+  d=$(region_diff "$@")
+  [ "$d" != error ] && [ "$d" -gt 0 ]
+}
+
+# similar_region A B X Y W H: alike but for antialiased edges: fewer than 1 % of the
+# rectangle's pixels differ by more than 10 %.
+similar_region() {
+  local g="[$5x$6+$3+$4]" d
+  d=$(compare -metric AE -fuzz 10% "$1$g" "$2$g" null: 2>&1) || true
+  [[ $d =~ ^[0-9]+$ ]] && [ "$d" -lt $(($5 * $6 / 100)) ]
 }
 
 # poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds or time is up.
