@@ -11,7 +11,11 @@ stop_session() {
   for p in "${LODRA_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   LODRA_PIDS=()
 }
+# Commands a script adds to run at its exit, before the session ends.
+LODRA_AT_EXIT=()
 lodra_cleanup() {
+  local c
+  for c in "${LODRA_AT_EXIT[@]}"; do eval "$c" || true; done
   stop_session
   rm -rf "$LODRA_TMP"
 }
@@ -50,6 +54,23 @@ start_lodra() {
   env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" "$1" &
   LODRA_PID=$!
   LODRA_PIDS+=($LODRA_PID)
+}
+
+# start_from_entry DESKTOP_FILE: starts the program as a desktop's menu does, from the Exec
+# line of its desktop entry; sets WIN, its geometry and LODRA_PID, the process of the
+# window. The process is not a child of this script, so its exit status is not seen.
+start_from_entry() {
+  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" gio launch "$1"
+  lodra_window
+  LODRA_PID=$(xdotool getwindowpid "$WIN")
+  LODRA_PIDS+=($LODRA_PID)
+}
+
+# close_launched XCLOSE: closes the window; the process must end within 10 s.
+close_launched() {
+  "$1" "$WIN"
+  gone() { ! kill -0 "$LODRA_PID" 2>/dev/null; }
+  check "poll 10 gone" "the process ended when its window was closed"
 }
 
 # wait_window: prints the id of the program's visible window once it is mapped.
