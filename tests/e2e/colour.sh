@@ -112,6 +112,7 @@ read -r tx ty < <(legend 0)
 drag "$fx" "$fy" "$tx" "$ty"
 run_expect "red dropped on the circle of residue 0 colours its 2 cells; residue 2 stays blue" \
   "$RED" "$WHITE" "$BLUE" "$WHITE" "$WHITE"
+save_shot "$shot" colours.png
 
 # The background strip behind the legend, right of the circles.
 read -r fx fy < <(swatch 1 4)
@@ -122,7 +123,6 @@ run_expect "yellow dropped on the background strip colours the picture's backgro
 read -r sx sy < <(in_panel3 50 20 10 10)
 mapfile -t got < <(pixels "$shot" "$sx" "$sy")
 check "near '${got[0]}' '$YELLOW' 0" "and the strip itself (${got[0]})"
-save_shot "$shot" colours.png
 
 # A legend circle dropped on a cell moves its colour to that cell's residue.
 read -r fx fy < <(legend 2)
