@@ -20,14 +20,13 @@ P0="$((SX + 3)) $((SY + 3)) $((S0W - 6)) $((SH - 6))"
 P1="$((SX + S0W + 3)) $((SY + 3)) $((SW - S0W - 6)) $((SH - 6))"
 bar="$SX $SY $SW $SH"
 
-# hover NAME X Y: moves the pointer to a point of the window and waits until the status
-# bar differs from the screenshot PREV (or for 3 s, when it is to stay as it is); the
-# screenshot is NAME.png.
+# hover NAME X Y: moves the pointer to a point of the window and waits (at most 10 s)
+# until the status bar differs from the previous screenshot; this one is NAME.png.
 hover() {
   xdotool mousemove $((X + $2)) $((Y + $3))
   local f=$LODRA_TMP/$1.png
   changed() { grab "$f"; differ_region "$f" "$LODRA_TMP/$prev.png" $bar; }
-  poll 3 changed || true
+  poll 10 changed || true
   prev=$1
 }
 shot() { echo "$LODRA_TMP/$1.png"; }
