@@ -72,7 +72,8 @@ expect() {
 # residue_points RESIDUE "R G B": two flat points of each cell of the residue (above and
 # below its text) with the colour.
 residue_points() {
-  local c=($(cells_of "$1")) k
+  local c k
+  read -r -a c <<<"$(cells_of "$1")"
   for ((k = 0; k < ${#c[@]}; k += 2)); do
     echo "$(cell "${c[k]}" "${c[k + 1]}" 6 0 -0.72) $2"
     echo "$(cell "${c[k]}" "${c[k + 1]}" 6 0 0.72) $2"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: where the window's parts lie on a screen without a
 # window manager (the client area is the whole window), from the design layout and the
 # one scale the window takes at start-up.
