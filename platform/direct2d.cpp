@@ -33,11 +33,12 @@ void TDirect2DCanvas::BeginDraw() {
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setClipRect(clip_);
-    bitmap_->SetActivePainter(painter_.get());
+    bitmap_->SetActivePainter(painter_.get(), [this] { Flush(); });
 }
 
 void TDirect2DCanvas::EndDraw() {
     if (!painter_) return;
+    Flush();
     bitmap_->SetActivePainter(nullptr);
     painter_->end();
     painter_.reset();
@@ -60,8 +61,15 @@ TextFace& TDirect2DCanvas::Face() {
     return *face_;
 }
 
+void TDirect2DCanvas::Flush() {
+    if (!disc_.held) return;
+    disc_.held = false;
+    raster::FillAnnulus(surface_, clip_, disc_.x, disc_.y, 0.0, disc_.r, Rgb(disc_.colour));
+}
+
 void TDirect2DCanvas::FillRect(const TRect& r) {
     if (!painter_) return;
+    Flush();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
     if (Exact())
         raster::FillRect(surface_, rect & clip_, Rgb(Brush.Color));
@@ -77,7 +85,11 @@ bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, T
 
 void TDirect2DCanvas::FillEllipse(const D2D1_ELLIPSE& e) {
     if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
-    if (FillRing(e, 0.0, e.radiusX, Brush.Color)) return;
+    Flush();
+    if (Exact() && e.radiusX == e.radiusY) {
+        disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
+        return;
+    }
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(ToQColor(Brush.Color));
     painter_->drawEllipse(QPointF(e.x, e.y), e.radiusX, e.radiusY);
@@ -90,6 +102,13 @@ void TDirect2DCanvas::DrawEllipse(const D2D1_ELLIPSE& e) {
     // The stroke is centred on the outline; on a radius below half the pen it closes
     // into a disc.
     const double half = Pen.Width / 2.0;
+    if (disc_.held && disc_.x == e.x && disc_.y == e.y && Exact() && e.radiusX == e.radiusY) {
+        disc_.held = false;
+        raster::FillDiscAndRing(surface_, clip_, e.x, e.y, disc_.r, Rgb(disc_.colour),
+                                double(e.radiusX) - half, double(e.radiusX) + half, Rgb(Pen.Color));
+        return;
+    }
+    Flush();
     if (FillRing(e, double(e.radiusX) - half, double(e.radiusX) + half, Pen.Color)) return;
     QPen pen(ToQColor(Pen.Color));
     pen.setWidthF(Pen.Width);
@@ -109,6 +128,7 @@ int TDirect2DCanvas::TextHeight(const QString&) {
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!painter_ || text.isEmpty()) return;
+    Flush();
     TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
         FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));

@@ -64,6 +64,15 @@ class TDirect2DCanvas {
     bool Exact() const { return engine_ == Engine::Exact && surface_.bits; }
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
+    // A filled circle is held back until the next call, which may be its own outline: the
+    // two are then drawn together. Every other drawing draws it first.
+    void Flush();
+    struct HeldDisc {
+        bool held = false;
+        float x = 0, y = 0, r = 0;
+        TColor colour = 0;
+    };
+    HeldDisc disc_;
 
     TBitmap* bitmap_;
     TRect bounds_;

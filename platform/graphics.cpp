@@ -55,6 +55,7 @@ class GdiPainter {
   public:
     explicit GdiPainter(TBitmap* b) : shared_(b->ActivePainter()) {
         if (shared_) {
+            b->FlushActive();
             shared_->save();
             shared_->setRenderHint(QPainter::Antialiasing, false);
             shared_->setClipping(false);

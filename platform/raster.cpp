@@ -73,16 +73,19 @@ inline uint32_t Weight(double coverage) {
     return static_cast<uint32_t>(std::clamp(coverage, 0.0, 1.0) * 256.0 + 0.5);
 }
 
-// Coverages of a small ring for every centre snapped to 1/steps of a pixel. The centre
-// (ix + qx / steps, iy + qy / steps) covers pixel (ix + d - reach, iy + e - reach) by
-// weight[(centre * side + e) * side + d] / 255, centre = qy * steps + qx; rows outside
-// [rowFirst, rowLast) of a centre and columns outside [first, last) of a row are zero.
+// Coverages of a small ring for every centre snapped to 1/steps of a pixel. For the centre
+// (ix + qx / steps, iy + qy / steps), box[qy * steps + qx] is the smallest rectangle of
+// pixels it covers at all, from (ix - reach + d0, iy - reach + e0), and its w x h blend
+// weights (0 .. 256) lie row after row at weight[offset].
 struct Stamp {
+    struct Box {
+        uint32_t offset;
+        uint8_t d0, e0, w, h;
+    };
     double rin = -1, rout = -1;
     int steps = 0, reach = 0, side = 0;
-    std::vector<uint8_t> weight;
-    std::vector<uint8_t> first, last;        // per centre and row
-    std::vector<uint8_t> rowFirst, rowLast;  // per centre
+    std::vector<Box> box;
+    std::vector<uint16_t> weight;
 };
 
 // Finer steps for smaller rings, where a snapped centre moves a larger share of the
@@ -142,50 +145,48 @@ void BuildStamp(Stamp& st, double rin, double rout) {
     std::optional<Corners> inner;
     if (rin > 0) inner.emplace(rin, Q, size, origin, side);
     const size_t centres = size_t(Q) * Q;
-    st.weight.assign(centres * side * side, 0);
-    st.first.assign(centres * side, 0);
-    st.last.assign(centres * side, 0);
-    st.rowFirst.assign(centres, 0);
-    st.rowLast.assign(centres, 0);
+    st.box.assign(centres, Stamp::Box{});
+    st.weight.clear();
+    std::vector<uint16_t> full(size_t(side) * side);
     for (int qy = 0; qy < Q; ++qy) {
         outer.ForCentreRow(qy, reach);
         if (inner) inner->ForCentreRow(qy, reach);
         for (int qx = 0; qx < Q; ++qx) {
-            const size_t centre = size_t(qy) * Q + qx;
-            int rowFirst = side, rowLast = 0;
-            for (int e = 0; e < side; ++e) {
-                const size_t row = centre * side + e;
-                uint8_t* w = &st.weight[row * side];
-                int first = side, last = 0;
+            int d0 = side, d1 = 0, e0 = side, e1 = 0;
+            for (int e = 0; e < side; ++e)
                 for (int d = 0; d < side; ++d) {
                     const int m = (d - reach) * Q - qx + origin;
                     double c = outer.Pixel(m, e);
                     if (inner) c -= inner->Pixel(m, e);
-                    w[d] = static_cast<uint8_t>(std::clamp(c, 0.0, 1.0) * 255.0 + 0.5);
-                    if (w[d]) first = std::min(first, d), last = d + 1;
+                    const auto a = static_cast<uint16_t>(std::clamp(c, 0.0, 1.0) * 256.0 + 0.5);
+                    full[size_t(e) * side + d] = a;
+                    if (a) {
+                        d0 = std::min(d0, d), d1 = std::max(d1, d + 1);
+                        e0 = std::min(e0, e), e1 = std::max(e1, e + 1);
+                    }
                 }
-                if (first < last) {
-                    st.first[row] = static_cast<uint8_t>(first);
-                    st.last[row] = static_cast<uint8_t>(last);
-                    rowFirst = std::min(rowFirst, e), rowLast = e + 1;
-                }
-            }
-            if (rowFirst < rowLast) {
-                st.rowFirst[centre] = static_cast<uint8_t>(rowFirst);
-                st.rowLast[centre] = static_cast<uint8_t>(rowLast);
-            }
+            Stamp::Box& b = st.box[size_t(qy) * Q + qx];
+            if (d0 >= d1) continue;
+            b = {static_cast<uint32_t>(st.weight.size()), static_cast<uint8_t>(d0),
+                 static_cast<uint8_t>(e0), static_cast<uint8_t>(d1 - d0),
+                 static_cast<uint8_t>(e1 - e0)};
+            for (int e = e0; e < e1; ++e)
+                st.weight.insert(st.weight.end(), &full[size_t(e) * side + d0],
+                                 &full[size_t(e) * side + d1]);
         }
     }
 }
 
 // The stamps of the current pictures: a fill and a ring per picture, one picture at a
-// time in practice. The last one found is tried first; the oldest is rebuilt on a miss.
+// time in practice. The last one found is tried first; a miss rebuilds the oldest other
+// than the last one found, so that the two of one cell stay valid together.
 const Stamp& StampFor(double rin, double rout) {
     static std::array<Stamp, 4> cache;
     static size_t next = 0, last = 0;
     if (cache[last].rin == rin && cache[last].rout == rout) return cache[last];
     for (size_t i = 0; i < cache.size(); ++i)
         if (cache[i].rin == rin && cache[i].rout == rout) return cache[last = i];
+    if (next == last) next = (next + 1) % cache.size();
     last = next;
     next = (next + 1) % cache.size();
     BuildStamp(cache[last], rin, rout);
@@ -197,27 +198,46 @@ inline int Floor(double v) {
     return i > v ? i - 1 : i;
 }
 
-void DrawStamp(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
-               uint32_t colour) {
-    const Stamp& st = StampFor(rin, rout);
-    const int Q = st.steps, side = st.side, reach = st.reach;
+// A centre snapped to the stamp's steps: the pixel it lies in and its step there.
+struct Snapped {
+    int ix, iy;
+    size_t centre;
+};
+Snapped Snap(int Q, double cx, double cy) {
     int ix = Floor(cx), iy = Floor(cy);
     int qx = static_cast<int>((cx - ix) * Q + 0.5), qy = static_cast<int>((cy - iy) * Q + 0.5);
     if (qx == Q) qx = 0, ++ix;
     if (qy == Q) qy = 0, ++iy;
-    const size_t centre = size_t(qy) * Q + qx;
-    const int left = ix - reach, top = iy - reach;
-    const int e0 = std::max<int>(st.rowFirst[centre], clip.top() - top);
-    const int e1 = std::min<int>(st.rowLast[centre], clip.bottom() + 1 - top);
-    const int dmin = clip.left() - left, dmax = clip.right() + 1 - left;
-    for (int e = e0; e < e1; ++e) {
-        const size_t row = centre * side + e;
-        int d = std::max<int>(st.first[row], dmin);
-        const int last = std::min<int>(st.last[row], dmax);
-        const uint8_t* w = &st.weight[row * side];
-        uint32_t* pixels = s.bits + size_t(top + e) * s.stride + left;
-        for (; d < last; ++d) pixels[d] = Blend(pixels[d], colour, w[d] + (w[d] >> 7));
+    return {ix, iy, size_t(qy) * Q + qx};
+}
+
+void DrawStamp(const Surface& s, const QRect& clip, const Stamp& st, const Snapped& at,
+               uint32_t colour) {
+    const Stamp::Box& b = st.box[at.centre];
+    const int x0 = at.ix - st.reach + b.d0, y0 = at.iy - st.reach + b.e0;
+    const uint16_t* w = &st.weight[b.offset];
+    if (x0 >= clip.left() && y0 >= clip.top() && x0 + b.w <= clip.right() + 1 &&
+        y0 + b.h <= clip.bottom() + 1) {
+        uint32_t* p = s.bits + size_t(y0) * s.stride + x0;
+        for (int e = 0; e < b.h; ++e, p += s.stride, w += b.w)
+            for (int d = 0; d < b.w; ++d) p[d] = Blend(p[d], colour, w[d]);
+        return;
     }
+    for (int e = 0; e < b.h; ++e, w += b.w) {
+        const int y = y0 + e;
+        if (y < clip.top() || y > clip.bottom()) continue;
+        uint32_t* p = s.bits + size_t(y) * s.stride;
+        for (int d = 0; d < b.w; ++d) {
+            const int x = x0 + d;
+            if (x >= clip.left() && x <= clip.right()) p[x] = Blend(p[x], colour, w[d]);
+        }
+    }
+}
+
+void DrawStamp(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+               uint32_t colour) {
+    const Stamp& st = StampFor(rin, rout);
+    DrawStamp(s, clip, st, Snap(st.steps, cx, cy), colour);
 }
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
@@ -358,17 +378,43 @@ double PixelCoverage(double r, double x, double y) {
     return std::clamp(a, 0.0, 1.0);
 }
 
+namespace {
+
+bool Visible(const QRect& clip, double cx, double cy, double rin, double rout) {
+    return rout > 0 && rout > rin && std::isfinite(cx) && std::isfinite(cy) && !clip.isEmpty() &&
+           cx + rout >= clip.left() && cx - rout <= clip.right() + 1 && cy + rout >= clip.top() &&
+           cy - rout <= clip.bottom() + 1;
+}
+
+uint32_t Opaque(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFFFFFu);
+}
+
+}  // namespace
+
 void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb) {
-    if (!(rout > 0) || !(rout > rin) || !std::isfinite(cx) || !std::isfinite(cy)) return;
-    if (clip.isEmpty() || cx + rout < clip.left() || cx - rout > clip.right() + 1 ||
-        cy + rout < clip.top() || cy - rout > clip.bottom() + 1)
-        return;
-    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    if (!Visible(clip, cx, cy, rin, rout)) return;
     if (rout <= kStampMaxRadius)
-        DrawStamp(s, clip, cx, cy, std::max(rin, 0.0), rout, colour);
+        DrawStamp(s, clip, cx, cy, std::max(rin, 0.0), rout, Opaque(rgb));
     else
-        DrawDirect(s, clip, cx, cy, rin, rout, colour);
+        DrawDirect(s, clip, cx, cy, rin, rout, Opaque(rgb));
+}
+
+void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
+                     uint32_t discRgb, double rin, double rout, uint32_t ringRgb) {
+    // A disc and ring of one centre and one stamp size share the snapped centre.
+    if (disc <= kStampMaxRadius && rout <= kStampMaxRadius && StepsFor(disc) == StepsFor(rout) &&
+        Visible(clip, cx, cy, 0, std::max(disc, rout))) {
+        const Stamp& inner = StampFor(0.0, disc);
+        const Stamp& ring = StampFor(std::max(rin, 0.0), rout);
+        const Snapped at = Snap(ring.steps, cx, cy);
+        if (Visible(clip, cx, cy, 0, disc)) DrawStamp(s, clip, inner, at, Opaque(discRgb));
+        if (Visible(clip, cx, cy, rin, rout)) DrawStamp(s, clip, ring, at, Opaque(ringRgb));
+        return;
+    }
+    FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
+    FillAnnulus(s, clip, cx, cy, rin, rout, ringRgb);
 }
 
 void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,

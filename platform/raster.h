@@ -35,6 +35,11 @@ constexpr double kStampMaxRadius = 16.0;
 void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb);
 
+// The disc of radius `disc` and then the ring, both about (cx, cy): the same as two
+// FillAnnulus calls, sharing the work the two have in common.
+void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
+                     uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
+
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),
 // blended in `rgb`.
 void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
