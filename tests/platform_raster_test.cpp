@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/direct2d.h"
 #include "platform/raster.h"
 #include "platform/text_face.h"
 
@@ -236,6 +237,52 @@ TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
         EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "12a", 0));
         EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "", 0));
     }
+}
+
+}  // namespace
+
+// ---- The canvas in front of the rasterizer ----
+
+namespace {
+
+class CanvasOrderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bitmap.SetSize(60, 40);
+        bitmap.Image().fill(0xFFFFFFFF);
+    }
+    QRgb At(int x, int y) { return bitmap.Image().pixel(x, y); }
+    vcl::TBitmap bitmap;
+};
+
+// A filled circle waits for its outline; whatever comes first must still find it drawn.
+TEST_F(CanvasOrderTest, FilledCircleIsDrawnBeforeWhateverFollows) {
+    vcl::TDirect2DCanvas canvas(bitmap.Canvas(), vcl::Rect(0, 0, 60, 40));
+    canvas.BeginDraw();
+    canvas.Brush.Color = 0x0000FF;  // red
+    canvas.FillEllipse(vcl::Ellipse(15, 20, 8, 8));
+    // A GDI rectangle through the bitmap's own canvas covers the circle's right half.
+    bitmap.Canvas()->Brush.Color = 0x00FF00;
+    bitmap.Canvas()->Pen.Style = vcl::TPenStyle::psClear;
+    bitmap.Canvas()->Rectangle(15, 0, 30, 40);
+    canvas.FillEllipse(vcl::Ellipse(45, 20, 8, 8));  // held until the end of drawing
+    canvas.EndDraw();
+    EXPECT_EQ(At(10, 20), 0xFFFF0000u);  // the first circle
+    EXPECT_EQ(At(18, 20), 0xFF00FF00u);  // the rectangle over it
+    EXPECT_EQ(At(45, 20), 0xFFFF0000u);  // the last circle
+}
+
+TEST_F(CanvasOrderTest, OutlineOfAnotherCircleComesAfterTheFill) {
+    vcl::TDirect2DCanvas canvas(bitmap.Canvas(), vcl::Rect(0, 0, 60, 40));
+    canvas.BeginDraw();
+    canvas.Brush.Color = 0x0000FF;
+    canvas.FillEllipse(vcl::Ellipse(20, 20, 10, 10));
+    canvas.Pen.Width = 4;
+    canvas.Pen.Color = 0xFF0000;                     // blue
+    canvas.DrawEllipse(vcl::Ellipse(30, 20, 6, 6));  // its ring crosses the red disc
+    canvas.EndDraw();
+    EXPECT_EQ(At(24, 20), 0xFF0000FFu);  // the ring over the disc, not the other way round
+    EXPECT_EQ(At(15, 20), 0xFFFF0000u);
 }
 
 }  // namespace
