@@ -180,6 +180,9 @@ void BuildStamp(Stamp& st, double rin, double rout) {
 // The stamps of the current pictures: a fill and a ring per picture, one picture at a
 // time in practice. The last one found is tried first; a miss rebuilds the oldest other
 // than the last one found, so that the two of one cell stay valid together.
+// Counts the stamps built, so that a pointer kept to a stamp can be checked.
+unsigned stampsBuilt = 0;
+
 const Stamp& StampFor(double rin, double rout) {
     static std::array<Stamp, 4> cache;
     static size_t next = 0, last = 0;
@@ -190,6 +193,7 @@ const Stamp& StampFor(double rin, double rout) {
     last = next;
     next = (next + 1) % cache.size();
     BuildStamp(cache[last], rin, rout);
+    ++stampsBuilt;
     return cache[last];
 }
 
@@ -211,25 +215,28 @@ Snapped Snap(int Q, double cx, double cy) {
     return {ix, iy, size_t(qy) * Q + qx};
 }
 
-void DrawStamp(const Surface& s, const QRect& clip, const Stamp& st, const Snapped& at,
-               uint32_t colour) {
-    const Stamp::Box& b = st.box[at.centre];
+[[gnu::optimize("no-tree-vectorize")]] void DrawStamp(const Surface& s, const QRect& clip,
+                                                      const Stamp& st, const Snapped& at,
+                                                      uint32_t colour) {
+    // Locals, so that the pixel stores (which may alias bytes and ints) force no reloads.
+    const Stamp::Box b = st.box[at.centre];
+    const int w = b.w, h = b.h, stride = s.stride;
     const int x0 = at.ix - st.reach + b.d0, y0 = at.iy - st.reach + b.e0;
-    const uint16_t* w = &st.weight[b.offset];
-    if (x0 >= clip.left() && y0 >= clip.top() && x0 + b.w <= clip.right() + 1 &&
-        y0 + b.h <= clip.bottom() + 1) {
-        uint32_t* p = s.bits + size_t(y0) * s.stride + x0;
-        for (int e = 0; e < b.h; ++e, p += s.stride, w += b.w)
-            for (int d = 0; d < b.w; ++d) p[d] = Blend(p[d], colour, w[d]);
+    const uint16_t* weight = st.weight.data() + b.offset;
+    if (x0 >= clip.left() && y0 >= clip.top() && x0 + w <= clip.right() + 1 &&
+        y0 + h <= clip.bottom() + 1) {
+        uint32_t* p = s.bits + size_t(y0) * stride + x0;
+        for (int e = 0; e < h; ++e, p += stride, weight += w)
+            for (int d = 0; d < w; ++d) p[d] = Blend(p[d], colour, weight[d]);
         return;
     }
-    for (int e = 0; e < b.h; ++e, w += b.w) {
+    for (int e = 0; e < h; ++e, weight += w) {
         const int y = y0 + e;
         if (y < clip.top() || y > clip.bottom()) continue;
-        uint32_t* p = s.bits + size_t(y) * s.stride;
-        for (int d = 0; d < b.w; ++d) {
+        uint32_t* p = s.bits + size_t(y) * stride;
+        for (int d = 0; d < w; ++d) {
             const int x = x0 + d;
-            if (x >= clip.left() && x <= clip.right()) p[x] = Blend(p[x], colour, w[d]);
+            if (x >= clip.left() && x <= clip.right()) p[x] = Blend(p[x], colour, weight[d]);
         }
     }
 }
@@ -403,14 +410,29 @@ void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, doub
 
 void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb) {
-    // A disc and ring of one centre and one stamp size share the snapped centre.
-    if (disc <= kStampMaxRadius && rout <= kStampMaxRadius && StepsFor(disc) == StepsFor(rout) &&
-        Visible(clip, cx, cy, 0, std::max(disc, rout))) {
-        const Stamp& inner = StampFor(0.0, disc);
-        const Stamp& ring = StampFor(std::max(rin, 0.0), rout);
-        const Snapped at = Snap(ring.steps, cx, cy);
-        if (Visible(clip, cx, cy, 0, disc)) DrawStamp(s, clip, inner, at, Opaque(discRgb));
-        if (Visible(clip, cx, cy, rin, rout)) DrawStamp(s, clip, ring, at, Opaque(ringRgb));
+    // A disc and ring of one centre and one stamp size share the snapped centre; the cells
+    // of a picture all have the same pair, so it is looked up once.
+    struct Pair {
+        double disc = -1, rin = -1, rout = -1;
+        unsigned built = ~0u;
+        const Stamp *inner = nullptr, *ring = nullptr;
+    };
+    static Pair pair;
+    const double hole = std::max(rin, 0.0);
+    bool paired =
+        pair.disc == disc && pair.rin == hole && pair.rout == rout && pair.built == stampsBuilt;
+    if (!paired && disc > 0 && rout > rin && std::max(disc, rout) <= kStampMaxRadius &&
+        StepsFor(disc) == StepsFor(rout)) {
+        const Stamp* inner = &StampFor(0.0, disc);
+        const Stamp* ring = &StampFor(hole, rout);
+        pair = {disc, hole, rout, stampsBuilt, inner, ring};
+        paired = true;
+    }
+    if (paired) {
+        if (!Visible(clip, cx, cy, 0, std::max(disc, rout))) return;
+        const Snapped at = Snap(pair.ring->steps, cx, cy);
+        DrawStamp(s, clip, *pair.inner, at, Opaque(discRgb));
+        DrawStamp(s, clip, *pair.ring, at, Opaque(ringRgb));
         return;
     }
     FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
