@@ -52,6 +52,18 @@ void PictureCases(Tform1* f, const std::string& picture) {
     });
     for (int rows : {6, 40, 100}) RenderCases(f, picture, rows, 2);
     RenderCases(f, picture, 512, 2);
+    // A resize step: another radius each time, so the small circles' tables are made anew.
+    Register("RedrawNewRadius/" + picture + "/512", [f](benchmark::State& st) {
+        Show(*f, 512, 2);
+        const int32_t wx = f->wx;
+        int step = 0;
+        for (auto _ : st) {
+            f->wx = wx - 1 - (step++ % 5);
+            f->Redraw();
+        }
+        f->wx = wx;
+        f->Redraw();
+    });
     Register("Redraw/" + picture + "/512", [f](benchmark::State& st) {
         Show(*f, 512, 2);
         for (auto _ : st) f->Redraw();
