@@ -111,14 +111,21 @@ class Corners {
         for (int m = 0; m < size; ++m) {
             xc_[m] = std::clamp((m - origin) / double(Q), -r, r);
             fx_[m] = r * r * Half()(xc_[m] / r);
+            if (xc_[m] > -r && first_ == size) first_ = m;
+            if (xc_[m] < r) last_ = m + 1;
         }
     }
+    // Left of the disc every area is 0 and right of it each row keeps its value, so only
+    // the columns across the disc are computed.
     void ForCentreRow(int qy, int reach) {
         for (int k = 0; k <= side_; ++k) {
             const Line l = LineAt(r_, k - reach - qy / double(Q_));
             const double Fb = r_ * r_ * Half()(l.b / r_);
             double* row = &rows_[size_t(k) * size_];
-            for (int m = 0; m < size_; ++m) row[m] = QuadrantArea(xc_[m], fx_[m], l, Fb);
+            std::fill(row, row + first_, 0.0);
+            for (int m = first_; m < last_; ++m) row[m] = QuadrantArea(xc_[m], fx_[m], l, Fb);
+            const double right = last_ < size_ ? QuadrantArea(r_, fx_[size_ - 1], l, Fb) : 0.0;
+            std::fill(row + last_, row + size_, right);
         }
     }
     // Area of the disc in the pixel whose top-left corner is (m, k).
@@ -131,6 +138,7 @@ class Corners {
   private:
     double r_;
     int Q_, size_, side_;
+    int first_ = size_, last_ = 0;  // the columns with -r < x < r
     std::vector<double> xc_, fx_, rows_;
 };
 
@@ -144,9 +152,12 @@ void BuildStamp(Stamp& st, double rin, double rout) {
     Corners outer(rout, Q, size, origin, side);
     std::optional<Corners> inner;
     if (rin > 0) inner.emplace(rin, Q, size, origin, side);
+    // Pixels farther from the centre's pixel than this cannot touch the hole.
+    const int innerReach = static_cast<int>(std::ceil(rin)) + 1;
     const size_t centres = size_t(Q) * Q;
     st.box.assign(centres, Stamp::Box{});
     st.weight.clear();
+    st.weight.reserve(centres * side * side);
     std::vector<uint16_t> full(size_t(side) * side);
     for (int qy = 0; qy < Q; ++qy) {
         outer.ForCentreRow(qy, reach);
@@ -157,7 +168,9 @@ void BuildStamp(Stamp& st, double rin, double rout) {
                 for (int d = 0; d < side; ++d) {
                     const int m = (d - reach) * Q - qx + origin;
                     double c = outer.Pixel(m, e);
-                    if (inner) c -= inner->Pixel(m, e);
+                    if (inner && std::abs(d - reach) <= innerReach &&
+                        std::abs(e - reach) <= innerReach)
+                        c -= inner->Pixel(m, e);
                     const auto a = static_cast<uint16_t>(std::clamp(c, 0.0, 1.0) * 256.0 + 0.5);
                     full[size_t(e) * side + d] = a;
                     if (a) {
@@ -175,6 +188,7 @@ void BuildStamp(Stamp& st, double rin, double rout) {
                                  &full[size_t(e) * side + d1]);
         }
     }
+    st.weight.shrink_to_fit();
 }
 
 // The stamps of the current pictures: a fill and a ring per picture, one picture at a
