@@ -83,31 +83,28 @@ bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, T
     return true;
 }
 
-void TDirect2DCanvas::FillEllipse(const D2D1_ELLIPSE& e) {
+void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
     if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
     Flush();
-    if (Exact() && e.radiusX == e.radiusY) {
-        disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
-        return;
-    }
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(ToQColor(Brush.Color));
     painter_->drawEllipse(QPointF(e.x, e.y), e.radiusX, e.radiusY);
 }
 
-void TDirect2DCanvas::DrawEllipse(const D2D1_ELLIPSE& e) {
+// The stroke is centred on the outline; on a radius below half the pen it closes into a
+// disc.
+void TDirect2DCanvas::DrawHeldDiscAndRing(float radius) {
+    disc_.held = false;
+    const double half = Pen.Width / 2.0;
+    raster::FillDiscAndRing(surface_, clip_, disc_.x, disc_.y, disc_.r, Rgb(disc_.colour),
+                            double(radius) - half, double(radius) + half, Rgb(Pen.Color));
+}
+
+void TDirect2DCanvas::DrawEllipseOther(const D2D1_ELLIPSE& e) {
     if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0) || Pen.Style == TPenStyle::psClear ||
         Pen.Width <= 0)
         return;
-    // The stroke is centred on the outline; on a radius below half the pen it closes
-    // into a disc.
     const double half = Pen.Width / 2.0;
-    if (disc_.held && disc_.x == e.x && disc_.y == e.y && Exact() && e.radiusX == e.radiusY) {
-        disc_.held = false;
-        raster::FillDiscAndRing(surface_, clip_, e.x, e.y, disc_.r, Rgb(disc_.colour),
-                                double(e.radiusX) - half, double(e.radiusX) + half, Rgb(Pen.Color));
-        return;
-    }
     Flush();
     if (FillRing(e, double(e.radiusX) - half, double(e.radiusX) + half, Pen.Color)) return;
     QPen pen(ToQColor(Pen.Color));

@@ -50,9 +50,24 @@ class TDirect2DCanvas {
 
     void FillRect(const TRect& r);
     // Filled with the brush colour; negative or zero radii draw nothing.
-    void FillEllipse(const D2D1_ELLIPSE& e);
+    void FillEllipse(const D2D1_ELLIPSE& e) {
+        // Circles, the common case, are held here without a call (see HeldDisc).
+        if (Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
+            if (disc_.held) Flush();
+            disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
+            return;
+        }
+        FillEllipseOther(e);
+    }
     // A stroke of the pen's width and colour centred on the ellipse's outline.
-    void DrawEllipse(const D2D1_ELLIPSE& e);
+    void DrawEllipse(const D2D1_ELLIPSE& e) {
+        if (disc_.held && disc_.x == e.x && disc_.y == e.y && e.radiusX == e.radiusY &&
+            e.radiusX > 0 && Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
+            DrawHeldDiscAndRing(e.radiusX);
+            return;
+        }
+        DrawEllipseOther(e);
+    }
 
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
@@ -61,6 +76,9 @@ class TDirect2DCanvas {
 
   private:
     TextFace& Face();
+    void FillEllipseOther(const D2D1_ELLIPSE& e);
+    void DrawEllipseOther(const D2D1_ELLIPSE& e);
+    void DrawHeldDiscAndRing(float radius);
     bool Exact() const { return engine_ == Engine::Exact && surface_.bits; }
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);

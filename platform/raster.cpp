@@ -443,7 +443,8 @@ void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, 
         paired = true;
     }
     if (paired) {
-        if (!Visible(clip, cx, cy, 0, std::max(disc, rout))) return;
+        // The boxes are clipped pixel by pixel; only centres an int cannot hold are dropped.
+        if (!(std::fabs(cx) < 1e9 && std::fabs(cy) < 1e9)) return;
         const Snapped at = Snap(pair.ring->steps, cx, cy);
         DrawStamp(s, clip, *pair.inner, at, Opaque(discRgb));
         DrawStamp(s, clip, *pair.ring, at, Opaque(ringRgb));
