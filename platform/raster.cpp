@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace vcl::raster {
@@ -240,8 +241,27 @@ Snapped Snap(int Q, double cx, double cy) {
     if (x0 >= clip.left() && y0 >= clip.top() && x0 + w <= clip.right() + 1 &&
         y0 + h <= clip.bottom() + 1) {
         uint32_t* p = s.bits + size_t(y0) * stride + x0;
-        for (int e = 0; e < h; ++e, p += stride, weight += w)
-            for (int d = 0; d < w; ++d) p[d] = Blend(p[d], colour, weight[d]);
+        // Small boxes, the common case, with their rows unrolled.
+        auto rows = [&](auto width) {
+            for (int e = 0; e < h; ++e, p += stride, weight += width)
+                for (int d = 0; d < width; ++d) p[d] = Blend(p[d], colour, weight[d]);
+        };
+        switch (w) {
+            case 1:
+                rows(std::integral_constant<int, 1>());
+                break;
+            case 2:
+                rows(std::integral_constant<int, 2>());
+                break;
+            case 3:
+                rows(std::integral_constant<int, 3>());
+                break;
+            case 4:
+                rows(std::integral_constant<int, 4>());
+                break;
+            default:
+                rows(w);
+        }
         return;
     }
     for (int e = 0; e < h; ++e, weight += w) {
