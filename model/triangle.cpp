@@ -42,8 +42,11 @@ void LodraState::BuildTriangle() {
     for (int n = 0; n < N; ++n) {
         lodranum[n][n] = 1;
         lodranum[n][0] = 1;
-        for (int r = 1; r < n; ++r)
-            lodranum[n][r] = (lodranum[n - 1][r - 1] + lodranum[n - 1][r]) % m;
+        // Both residues are below m, so their sum is reduced by one subtraction at most.
+        for (int r = 1; r < n; ++r) {
+            const int32_t sum = lodranum[n - 1][r - 1] + lodranum[n - 1][r];
+            lodranum[n][r] = sum >= m ? sum - m : sum;
+        }
     }
 
     // 4, 5: values with the spreading overflow marker, and their digit counts.
@@ -52,7 +55,8 @@ void LodraState::BuildTriangle() {
         lodraval[n][0] = 1;
         for (int r = 1; r < n; ++r)
             lodraval[n][r] = AddCapped(lodraval[n - 1][r - 1], lodraval[n - 1][r]);
-        for (int r = 0; r <= n; ++r) lodralog[n][r] = DigitCount(lodraval[n][r]);
+        for (int r = 0; r <= n; ++r)
+            lodralog[n][r] = lodraval[n][r] > 0 ? DigitCount(lodraval[n][r]) : 1;
     }
 
     // 6: layout constants in units of the area's height, each stored as a float once.
