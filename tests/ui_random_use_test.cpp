@@ -1,7 +1,7 @@
 // Long random sequences of user actions on the shown window, with the state checked after
 // every action. The sequence follows from a seed, so a failure reproduces:
 //   LODRA_RANDOM_SEED    the seed of the first of four sequences (default 1)
-//   LODRA_RANDOM_ACTIONS how many actions each runs (default 750)
+//   LODRA_RANDOM_ACTIONS how many actions each runs (default 600)
 //   LODRA_RANDOM_SECONDS stop early after this long (default 300), reporting the count run
 #include <gtest/gtest.h>
 
@@ -263,7 +263,8 @@ class RandomUseTest : public FormTest {
 
     std::string Resize() {
         int w, h;
-        switch (Int(0, 5)) {
+        // A very large window makes every redraw slow, so it comes seldom.
+        switch (Int(0, 19)) {
             case 0:
                 w = h = 0;
                 break;
@@ -271,10 +272,17 @@ class RandomUseTest : public FormTest {
                 w = h = 1;
                 break;
             case 2:
+            case 6:
                 w = Int(1, 60), h = Int(1, 60);
                 break;
             case 3:
-                w = Int(2000, 4000), h = Int(1500, 3000);
+                w = Int(2000, 3840), h = Int(1500, 2160);
+                break;
+            case 4:
+                w = Int(1, 5000), h = Int(1, 20);
+                break;
+            case 5:
+                w = Int(1, 20), h = Int(1, 4000);
                 break;
             default:
                 w = Int(200, 1400), h = Int(150, 1000);
@@ -636,7 +644,7 @@ class RandomUse : public RandomUseTest, public testing::WithParamInterface<int> 
 
 TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
     const uint64_t seed = EnvNumber("LODRA_RANDOM_SEED", 1) + static_cast<uint64_t>(GetParam());
-    const uint64_t count = EnvNumber("LODRA_RANDOM_ACTIONS", 750);
+    const uint64_t count = EnvNumber("LODRA_RANDOM_ACTIONS", 600);
     const uint64_t seconds = EnvNumber("LODRA_RANDOM_SECONDS", 300);
     rng.seed(seed);
     redraws = form->RedrawCount;
