@@ -149,7 +149,7 @@ class RandomUseTest : public FormTest {
     // Follows which handlers ran: the row-count controls show LineNo unless a pinch step
     // changed it since the last handler that writes all three.
     void Hook() {
-        auto after = [this](vcl::TNotifyEvent& slot, std::function<void()> then) {
+        auto after = [](vcl::TNotifyEvent& slot, std::function<void()> then) {
             slot = [inner = slot, then](vcl::TObject* s) {
                 inner(s);
                 then();
@@ -191,6 +191,9 @@ class RandomUseTest : public FormTest {
             hoverRows = form->LineNo;
             hoverBuilt = form->Blineno;
             inner(s, sh, x, y);
+            // Against the tables as they are now: later in the same action they may change.
+            if (const auto r = CheckReadout(); !r && readoutFailure.empty())
+                readoutFailure = r.message();
         };
         form->PImage->OnGesture = [this, inner = form->PImage->OnGesture](
                                       vcl::TComponent* s, const vcl::TGestureEventInfo& e,
@@ -348,6 +351,7 @@ class RandomUseTest : public FormTest {
         mouse.Press(a);
         for (int i = 1, n = Int(0, 4); i <= n; ++i) mouse.Move(a + (b - a) * i / n);
         std::string how = "released";
+        if (Chance(0.1)) how = Wheel() + " on the way, " + how;
         if (ending == 0) {
             QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
             how = "cancelled by Escape";
@@ -370,6 +374,7 @@ class RandomUseTest : public FormTest {
     std::string TypeRowCount() {
         const QString text = Chance(0.6) ? Pick(HostileTexts()) : QString::number(Int(-20, 600));
         form->Edit1->setFocus(Qt::OtherFocusReason);
+        if (!QTest::qWaitFor([this] { return form->Edit1->hasFocus(); }, 2000)) unfocused = true;
         form->Edit1->selectAll();
         if (text.isEmpty()) QTest::keyClick(form->Edit1, Qt::Key_Delete);
         for (QChar ch : text)
@@ -451,23 +456,25 @@ class RandomUseTest : public FormTest {
             form->QWidget::resize(Int(200, 1400), Int(150, 1000));
             QCoreApplication::processEvents();
             what = "resize " + std::to_string(form->width()) + "x" +
-                   std::to_string(form->height()) + ", ";
+                   std::to_string(form->height()) + " and ";
         }
-        // Qt still counts the window as focused and would not activate it again; the
-        // user clicks another window first.
-        elsewhere.show();
-        elsewhere.activateWindow();
-        const bool away = QTest::qWaitForWindowActive(&elsewhere);
-        form->activateWindow();
-        if (!away || !QTest::qWaitForWindowActive(form.get()) || !form->isActiveWindow())
-            inactive = true;
-        elsewhere.hide();
-        return what + "activate, ";
+        // Qt may still count the window as focused and not activate it again; the user
+        // clicks another window first, and again if that did not do.
+        for (int attempt = 0; attempt < 3 && !form->isActiveWindow(); ++attempt) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            (void)QTest::qWaitForWindowActive(&elsewhere);
+            elsewhere.hide();
+            form->activateWindow();
+            (void)QTest::qWaitFor([this] { return form->isActiveWindow(); }, 1000);
+        }
+        if (!form->isActiveWindow()) inactive = true;
+        return what + "activate";
     }
 
     std::string Act() {
-        if (!form->isActiveWindow()) return Restore() + Action();
-        return Action();
+        // While the window is hidden or inactive, the user can only bring it back.
+        return form->isActiveWindow() ? Action() : Restore();
     }
 
     std::string Action() {
@@ -495,6 +502,8 @@ class RandomUseTest : public FormTest {
     testing::AssertionResult Check() {
         auto fail = [](const std::string& m) { return testing::AssertionFailure() << m; };
         const Tform1& f = *form;
+        if (inactive) return fail("the window does not become active again");
+        if (unfocused) return fail("the box does not take the focus");
         if (f.LineNo < 1 || f.LineNo > 512) return fail("LineNo " + std::to_string(f.LineNo));
         if (f.ModeNo < 2 || f.ModeNo > 10) return fail("ModeNo " + std::to_string(f.ModeNo));
         if (mirrored) {
@@ -530,7 +539,6 @@ class RandomUseTest : public FormTest {
         }
         if (vcl::DragSource()) return fail("a drag is still running");
         if (tickMissed) return fail("the armed timer did not tick");
-        if (inactive) return fail("the window does not become active again");
         // Error boxes come only from typed text that is no integer.
         if (system.boxes.size() != boxes) {
             if (!typed) return fail("an error box: " + system.boxes.back().text.toStdString());
@@ -540,6 +548,7 @@ class RandomUseTest : public FormTest {
             boxes = system.boxes.size();
         }
         typed = false;
+        if (!readoutFailure.empty()) return fail(readoutFailure);
         if (const auto r = CheckReadout(); !r) return r;
         if (const auto r = CheckCopy(); !r) return r;
         return testing::AssertionSuccess();
@@ -633,6 +642,8 @@ class RandomUseTest : public FormTest {
     bool tickMissed = false;
     int pinchLeft = 0;
     bool inactive = false;
+    bool unfocused = false;
+    std::string readoutFailure;
     QWidget elsewhere;
     QPoint hover;
     bool hoverFresh = false;
