@@ -1,5 +1,6 @@
 // Program entry: the application object, its title, the main window, the event loop.
 #include <QApplication>
+#include <QIcon>
 
 #include "app/leak_suppressions.h"
 #include "app/lodraform.h"
@@ -16,6 +17,9 @@ int main(int, char** argv) {
     QApplication app(argc, args);
 
     vcl::Application()->SetTitle("Lodra");
+    // Lets desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("lodra");
+    QApplication::setWindowIcon(QIcon(":/icons/lodra.svg"));
     form1 = vcl::Application()->CreateForm<Tform1>();
     const int rc = vcl::Application()->Run();
     delete form1;

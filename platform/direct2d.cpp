@@ -2,25 +2,20 @@
 
 #include <QPainter>
 
+#include "platform/text_face.h"
+
 namespace vcl {
 
 namespace {
 
-// Text is measured at 96 pixels per inch, also while the bitmap has no pixels.
-QPaintDevice* MetricsDevice() {
-    static QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
-        return img;
-    }();
-    return &device;
+uint32_t Rgb(TColor c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 }  // namespace
 
-TDirect2DCanvas::TDirect2DCanvas(TCanvas* canvas, const TRect& bounds)
-    : bitmap_(canvas->Bitmap()), bounds_(bounds) {}
+TDirect2DCanvas::TDirect2DCanvas(TCanvas* canvas, const TRect& bounds, Engine engine)
+    : bitmap_(canvas->Bitmap()), bounds_(bounds), engine_(engine) {}
 
 TDirect2DCanvas::~TDirect2DCanvas() {
     if (painter_) EndDraw();
@@ -28,55 +23,90 @@ TDirect2DCanvas::~TDirect2DCanvas() {
 
 void TDirect2DCanvas::BeginDraw() {
     if (painter_ || bitmap_->Empty()) return;
-    painter_ = std::make_unique<QPainter>(&bitmap_->Image());
+    QImage& image = bitmap_->Image();
+    clip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) & image.rect();
+    // The pixels are ours before the painter starts: Qt's raster painter writes straight
+    // into the same memory, so both can draw in turn.
+    surface_ = raster::Surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
+                               image.height(), static_cast<int>(image.bytesPerLine() / 4)};
+    painter_ = std::make_unique<QPainter>(&image);
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
-    painter_->setClipRect(QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()));
-    bitmap_->SetActivePainter(painter_.get());
+    painter_->setClipRect(clip_);
+    bitmap_->SetActivePainter(painter_.get(), [this] { Flush(); });
 }
 
 void TDirect2DCanvas::EndDraw() {
     if (!painter_) return;
+    Flush();
     bitmap_->SetActivePainter(nullptr);
     painter_->end();
     painter_.reset();
+    surface_ = raster::Surface{};
     bitmap_->Changed();
 }
 
 void TDirect2DCanvas::SetFontName(const QString& name) {
     fontName_ = name;
-    metrics_.reset();
+    face_ = nullptr;
 }
 
 void TDirect2DCanvas::SetFontSize(int points) {
     fontSize_ = points;
-    metrics_.reset();
+    face_ = nullptr;
 }
 
-const QFontMetrics& TDirect2DCanvas::Metrics() {
-    if (!metrics_) {
-        font_ = ToQFont(fontName_, fontSize_ * kDesignDpi / 72.0);
-        metrics_ = std::make_unique<QFontMetrics>(font_, MetricsDevice());
-    }
-    return *metrics_;
+TextFace& TDirect2DCanvas::Face() {
+    if (!face_) face_ = &TextFace::Get(fontName_, fontSize_);
+    return *face_;
+}
+
+void TDirect2DCanvas::Flush() {
+    if (!disc_.held) return;
+    disc_.held = false;
+    raster::FillAnnulus(surface_, clip_, disc_.x, disc_.y, 0.0, disc_.r, Rgb(disc_.colour));
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {
     if (!painter_) return;
-    painter_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+    Flush();
+    const QRect rect(r.Left, r.Top, r.Width(), r.Height());
+    if (Exact())
+        raster::FillRect(surface_, rect & clip_, Rgb(Brush.Color));
+    else
+        painter_->fillRect(rect, ToQColor(Brush.Color));
 }
 
-void TDirect2DCanvas::FillEllipse(const D2D1_ELLIPSE& e) {
+bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour) {
+    if (!Exact() || e.radiusX != e.radiusY) return false;
+    raster::FillAnnulus(surface_, clip_, e.x, e.y, rin, rout, Rgb(colour));
+    return true;
+}
+
+void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
     if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
+    Flush();
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(ToQColor(Brush.Color));
     painter_->drawEllipse(QPointF(e.x, e.y), e.radiusX, e.radiusY);
 }
 
-void TDirect2DCanvas::DrawEllipse(const D2D1_ELLIPSE& e) {
+// The stroke is centred on the outline; on a radius below half the pen it closes into a
+// disc.
+void TDirect2DCanvas::DrawHeldDiscAndRing(float radius) {
+    disc_.held = false;
+    const double half = Pen.Width / 2.0;
+    raster::FillDiscAndRing(surface_, clip_, disc_.x, disc_.y, disc_.r, Rgb(disc_.colour),
+                            double(radius) - half, double(radius) + half, Rgb(Pen.Color));
+}
+
+void TDirect2DCanvas::DrawEllipseOther(const D2D1_ELLIPSE& e) {
     if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0) || Pen.Style == TPenStyle::psClear ||
         Pen.Width <= 0)
         return;
+    const double half = Pen.Width / 2.0;
+    Flush();
+    if (FillRing(e, double(e.radiusX) - half, double(e.radiusX) + half, Pen.Color)) return;
     QPen pen(ToQColor(Pen.Color));
     pen.setWidthF(Pen.Width);
     painter_->setPen(pen);
@@ -85,23 +115,24 @@ void TDirect2DCanvas::DrawEllipse(const D2D1_ELLIPSE& e) {
 }
 
 int TDirect2DCanvas::TextWidth(const QString& text) {
-    return Metrics().horizontalAdvance(text);
+    return Face().Width(text);
 }
 
 // The line height of the font, as a text extent reports it whatever the characters.
 int TDirect2DCanvas::TextHeight(const QString&) {
-    return Metrics().height();
+    return Face().Metrics().height();
 }
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!painter_ || text.isEmpty()) return;
-    const QFontMetrics& m = Metrics();
+    Flush();
+    TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
-        painter_->fillRect(QRect(x, y, m.horizontalAdvance(text), m.height()),
-                           ToQColor(Brush.Color));
-    painter_->setFont(font_);
+        FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));
+    if (Exact() && face.DrawDigits(surface_, clip_, x, y, text, Rgb(fontColor_))) return;
+    painter_->setFont(face.Font());
     painter_->setPen(ToQColor(fontColor_));
-    painter_->drawText(QPoint(x, y + m.ascent()), text);
+    painter_->drawText(QPoint(x, y + face.Metrics().ascent()), text);
 }
 
 }  // namespace vcl

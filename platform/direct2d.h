@@ -1,13 +1,14 @@
 #pragma once
 // An antialiasing canvas bound to a bitmap, drawing in the bitmap's pixels: ellipses at
 // sub-pixel centres and radii, rectangles and text. Drawing happens between BeginDraw and
-// EndDraw; sizes of fonts are points at 96 pixels per inch.
-#include <QFont>
-#include <QFontMetrics>
+// EndDraw; sizes of fonts are points at 96 pixels per inch. Circles, rectangles and texts
+// of digits go through our own rasterizer by exact pixel coverage; the rest, or everything
+// with the QPainter engine (the reference it is measured against), through QPainter.
 #include <QString>
 #include <memory>
 
 #include "platform/graphics.h"
+#include "platform/raster.h"
 #include "platform/types.h"
 
 class QPainter;
@@ -24,10 +25,13 @@ inline D2D1_ELLIPSE Ellipse(float x, float y, float rx, float ry) {
     return D2D1_ELLIPSE{x, y, rx, ry};
 }
 
+class TextFace;
+
 class TDirect2DCanvas {
   public:
+    enum class Engine { Exact, QPainter };
     // Binds to the bitmap behind `canvas`; `bounds` is the area it may draw in.
-    TDirect2DCanvas(TCanvas* canvas, const TRect& bounds);
+    TDirect2DCanvas(TCanvas* canvas, const TRect& bounds, Engine engine = Engine::Exact);
     ~TDirect2DCanvas();
 
     void BeginDraw();
@@ -46,9 +50,24 @@ class TDirect2DCanvas {
 
     void FillRect(const TRect& r);
     // Filled with the brush colour; negative or zero radii draw nothing.
-    void FillEllipse(const D2D1_ELLIPSE& e);
+    void FillEllipse(const D2D1_ELLIPSE& e) {
+        // Circles, the common case, are held here without a call (see HeldDisc).
+        if (Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
+            if (disc_.held) Flush();
+            disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
+            return;
+        }
+        FillEllipseOther(e);
+    }
     // A stroke of the pen's width and colour centred on the ellipse's outline.
-    void DrawEllipse(const D2D1_ELLIPSE& e);
+    void DrawEllipse(const D2D1_ELLIPSE& e) {
+        if (disc_.held && disc_.x == e.x && disc_.y == e.y && e.radiusX == e.radiusY &&
+            e.radiusX > 0 && Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
+            DrawHeldDiscAndRing(e.radiusX);
+            return;
+        }
+        DrawEllipseOther(e);
+    }
 
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
@@ -56,16 +75,33 @@ class TDirect2DCanvas {
     void TextOut(int x, int y, const QString& text);
 
   private:
-    const QFontMetrics& Metrics();
+    TextFace& Face();
+    void FillEllipseOther(const D2D1_ELLIPSE& e);
+    void DrawEllipseOther(const D2D1_ELLIPSE& e);
+    void DrawHeldDiscAndRing(float radius);
+    bool Exact() const { return engine_ == Engine::Exact && surface_.bits; }
+    // A ring from rin to rout in `colour`; circles only, through the rasterizer.
+    bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
+    // A filled circle is held back until the next call, which may be its own outline: the
+    // two are then drawn together. Every other drawing draws it first.
+    void Flush();
+    struct HeldDisc {
+        bool held = false;
+        float x = 0, y = 0, r = 0;
+        TColor colour = 0;
+    };
+    HeldDisc disc_;
 
     TBitmap* bitmap_;
     TRect bounds_;
+    Engine engine_;
     std::unique_ptr<QPainter> painter_;
+    raster::Surface surface_{};
+    QRect clip_;
     QString fontName_ = "arial";
     int fontSize_ = 10;
     TColor fontColor_ = clBlack;
-    QFont font_;
-    std::unique_ptr<QFontMetrics> metrics_;
+    TextFace* face_ = nullptr;
 };
 
 }  // namespace vcl

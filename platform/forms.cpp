@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -106,14 +107,28 @@ void TForm::Close() {
 }
 
 void TForm::ShowForm() {
-    if (Position == TPosition::poScreenCenter) {
-        const TMonitor screen = Screen()->PrimaryMonitor();
-        move(screen.Left() + (screen.Width() - Width()) / 2,
-             screen.Top() + (screen.Height() - Height()) / 2);
-    } else {
+    centreFrame_ = Position == TPosition::poScreenCenter;
+    if (centreFrame_)
+        CentreOnScreen(size());
+    else
         move(Left(), Top());
-    }
     show();
+}
+
+// move() places the frame's corner, so the outer size centres the frame.
+void TForm::CentreOnScreen(QSize outer) {
+    const TMonitor screen = Screen()->PrimaryMonitor();
+    move(screen.Left() + (screen.Width() - outer.width()) / 2,
+         screen.Top() + (screen.Height() - outer.height()) / 2);
+}
+
+void TForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // A window manager's frame is known only once it has framed the shown window; then
+    // the frame is centred once.
+    if (!centreFrame_ || frameGeometry().size() == size()) return;
+    centreFrame_ = false;
+    CentreOnScreen(frameGeometry().size());
 }
 
 void TApplication::SetTitle(const QString& t) {

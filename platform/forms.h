@@ -77,6 +77,7 @@ class TForm : public QWidget, public TWinControl {
     void BoundsChanged(bool resized) override;
     void Resized() override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
@@ -84,7 +85,9 @@ class TForm : public QWidget, public TWinControl {
     bool KeyMessage(uint32_t msg, const QKeyEvent* e);
     TKeyMessageHandler onKeyDown_, onKeyUp_;
     void MouseWheel(const QWheelEvent* e);
+    void CentreOnScreen(QSize outer);
     bool created_ = false;
+    bool centreFrame_ = false;
     bool closeRequested_ = false;
 };
 

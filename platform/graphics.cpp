@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <QPainter>
+#include <cstring>
 #include <vector>
 
 namespace vcl {
@@ -54,6 +55,7 @@ class GdiPainter {
   public:
     explicit GdiPainter(TBitmap* b) : shared_(b->ActivePainter()) {
         if (shared_) {
+            b->FlushActive();
             shared_->save();
             shared_->setRenderHint(QPainter::Antialiasing, false);
             shared_->setClipping(false);
@@ -172,20 +174,39 @@ bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, i
     const int x0 = std::max(xDest, 0), x1 = std::min<long long>(1LL * xDest + wDest, to.width());
     const int y0 = std::max(yDest, 0), y1 = std::min<long long>(1LL * yDest + hDest, to.height());
     if (x0 >= x1 || y0 >= y1) return false;
-    std::vector<int> column(x1 - x0);
-    for (int x = x0; x < x1; ++x) column[x - x0] = xSrc + SourceAt(x - xDest, wSrc, wDest);
+    // The columns as runs of consecutive source pixels, each one memcpy per row; rows
+    // that repeat a source row copy the row made before.
+    struct Run {
+        int dest, source, length;
+    };
+    std::vector<Run> runs;
+    for (int x = x0; x < x1; ++x) {
+        const int sx = xSrc + SourceAt(x - xDest, wSrc, wDest);
+        if (sx < 0 || sx >= from.width()) continue;
+        if (!runs.empty() && runs.back().dest + runs.back().length == x &&
+            runs.back().source + runs.back().length == sx)
+            ++runs.back().length;
+        else
+            runs.push_back({x, sx, 1});
+    }
     bool copied = false;
-    for (int y = y0; y < y1; ++y) {
+    int lastSource = -1;
+    QRgb* lastRow = nullptr;
+    for (int y = y0; y < y1 && !runs.empty(); ++y) {
         const int sy = ySrc + SourceAt(y - yDest, hSrc, hDest);
         if (sy < 0 || sy >= from.height()) continue;
-        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            const int sx = column[x - x0];
-            if (sx < 0 || sx >= from.width()) continue;
-            out[x] = in[sx];
-            copied = true;
+        if (sy == lastSource) {
+            for (const Run& r : runs)
+                std::memcpy(out + r.dest, lastRow + r.dest, sizeof(QRgb) * r.length);
+        } else {
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
+            for (const Run& r : runs)
+                std::memcpy(out + r.dest, in + r.source, sizeof(QRgb) * r.length);
         }
+        lastSource = sy;
+        lastRow = out;
+        copied = true;
     }
     if (copied) dest->Bitmap()->Changed();
     return copied;

@@ -90,9 +90,16 @@ class TBitmap {
     const QImage& Image() const { return image_; }
     TColor Pixel(int x, int y) const;
 
-    // While an antialiasing canvas draws on this bitmap, GDI calls paint through its painter.
+    // While an antialiasing canvas draws on this bitmap, GDI calls paint through its painter,
+    // after the canvas has drawn what it still holds back.
     QPainter* ActivePainter() const { return activePainter_; }
-    void SetActivePainter(QPainter* p) { activePainter_ = p; }
+    void SetActivePainter(QPainter* p, std::function<void()> flush = {}) {
+        activePainter_ = p;
+        flushActive_ = std::move(flush);
+    }
+    void FlushActive() {
+        if (flushActive_) flushActive_();
+    }
 
     // Called after every change of the pixels, so a control showing the bitmap repaints.
     std::function<void()> OnChange;
@@ -104,6 +111,7 @@ class TBitmap {
     QImage image_;
     TCanvas canvas_;
     QPainter* activePainter_ = nullptr;
+    std::function<void()> flushActive_;
 };
 
 // A canvas stands for its device context.

@@ -9,7 +9,7 @@ lodra_install_deps
 seconds=${1:-600}
 dir=$LODRA_ROOT/build-fuzz
 cmake -S "$LODRA_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLODRA_FUZZ=ON -DLODRA_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLODRA_FUZZ=ON -DLODRA_TESTS=OFF -DLODRA_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$(lodra_jobs)" --target fuzz_strtoint fuzz_hittest
 declare -A options=([strtoint]="-dict=$LODRA_ROOT/fuzz/strtoint.dict" [hittest]="")
 for target in strtoint hittest; do

@@ -284,7 +284,10 @@ TEST_F(FormTest, ShowsCentredOnTheScreenAtTheScaledSize) {
     f->ShowForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     EXPECT_EQ(f->size(), QSize(1369, 964));
-    EXPECT_EQ(f->pos(), QPoint((1920 - 1369) / 2, (1080 - 964) / 2));
+    // The frame is centred; offscreen windows have one of a few pixels.
+    const QRect frame = f->frameGeometry();
+    ASSERT_GT(frame.width(), 1369);
+    EXPECT_EQ(frame.topLeft(), QPoint((1920 - frame.width()) / 2, (1080 - frame.height()) / 2));
 }
 
 }  // namespace

@@ -95,7 +95,10 @@ TEST_F(PlatformScreen, CentredFormUsesTheWholeScreenAndTheFormsMonitor) {
     form.Position = TPosition::poScreenCenter;
     form.ShowForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.pos(), QPoint(660, 340));
+    // The frame is centred; offscreen windows have one of a few pixels.
+    const QRect frame = form.frameGeometry();
+    ASSERT_GT(frame.width(), form.width());
+    EXPECT_EQ(frame.topLeft(), QPoint((1920 - frame.width()) / 2, (1080 - frame.height()) / 2));
 }
 
 }  // namespace

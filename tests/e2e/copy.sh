@@ -4,7 +4,9 @@
 # with Shift held offers an Enhanced Metafile and SVG of 4 wx x 4 wy that emf2svg-conv and
 # rsvg-convert open.
 set -euo pipefail
-. "$(dirname "$0")/xsession.sh"
+dir=$(dirname "$0")
+. "$dir/xsession.sh"
+. "$dir/layout.sh"
 bin=$1
 xclose=$2
 for tool in xclip emf2svg-conv rsvg-convert identify; do
@@ -12,16 +14,13 @@ for tool in xclip emf2svg-conv rsvg-convert identify; do
 done
 start_xvfb 1920 1080
 start_lodra "$bin"
-win=$(wait_window)
-read -r x y w h < <(window_geometry "$win")
-work=$(mktemp -d)
-fail=0
-check() { if eval "$1"; then echo "ok: $2"; else echo "FAIL: $2"; fail=1; fi; }
+lodra_window
+layout 1920 1080
+work=$LODRA_TMP
 
-# At the scale of 1.7252396 (see startup.sh) the button's design centre (704, 457) in the
-# client area lies at (1215, 788).
-bx=$((x + 1215))
-by=$((y + 788))
+read -r bx by < <(in_panel3 5 388 72 25)
+bx=$((X + bx))
+by=$((Y + by))
 sleep 1.5  # past the start-up timer's redraw
 
 targets() { xclip -selection clipboard -t TARGETS -o 2>/dev/null || true; }
@@ -42,8 +41,8 @@ echo
 xclip -selection clipboard -t image/png -o >"$work/copy.png"
 read -r pw ph < <(identify -format '%w %h\n' "$work/copy.png")
 echo "bitmap ${pw}x${ph}"
-# The picture control starts 7 px inside the client area.
-import -window root -crop "${pw}x${ph}+$((x + 7))+$((y + 7))" +repage "$work/screen.png"
+import -window root -crop "${pw}x${ph}+$((X + PX))+$((Y + PY))" +repage "$work/screen.png"
+check '[ "$pw" -eq "$PW" ] && [ "$ph" -eq "$PH" ]' "the bitmap has the picture's size ${PW}x${PH}"
 diffs=$(compare -metric AE "$work/copy.png" "$work/screen.png" null: 2>&1 || true)
 check '[ "$diffs" = 0 ]' "the bitmap is the picture on the screen (${diffs} pixels differ)"
 
@@ -78,11 +77,6 @@ read -r vw vh < <(identify -format '%w %h\n' "$work/svg.png")
 check '[ "$vw" -eq "$ew" ] && [ "$vh" -eq "$eh" ]' "the SVG rasterises to ${vw}x${vh}"
 circles=$(grep -o '<ellipse' "$work/copy.svg" | wc -l)
 check '[ "$circles" -eq 21 ]' "the SVG has the 21 cells of 6 rows ($circles)"
-rm -rf "$work"
 
-"$xclose" "$win"
-rc=0
-wait "$LODRA_PID" || rc=$?
-check '[ "$rc" -eq 0 ]' "exit status $rc"
-[ "$fail" -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit "$fail"
+close_lodra "$xclose"
+finish

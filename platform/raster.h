@@ -1,0 +1,51 @@
+#pragma once
+// Antialiased discs and rings on a 32-bit image (QImage::Format_RGB32), by the exact area
+// that a shape covers of each pixel. Pixel (i, j) is the unit square [i, i + 1) x [j, j + 1);
+// y grows downward. Every call blends one shape over what is there:
+//     pixel := pixel + (colour - pixel) x coverage,   coverage in [0, 1],
+// so shapes drawn one after another composite in the order they are drawn. The coverage
+// is the analytic area of the shape in the pixel, rounded to 1/255 for the blend; shapes up
+// to kStampMaxRadius take it from a table made once per pair of radii, for their centre
+// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes).
+// Nothing is drawn outside the clip rectangle, which must lie within the image.
+// Single-threaded: the small shapes share one cache of precomputed stamps.
+#include <QRect>
+#include <cstdint>
+
+namespace vcl::raster {
+
+struct Surface {
+    uint32_t* bits;
+    int width;
+    int height;
+    int stride;  // pixels from one row to the next
+};
+
+// Area of the disc of radius r about the origin that lies in {x < X, y < Y}.
+double DiscQuadrantArea(double r, double X, double Y);
+
+// Area of the unit square with top-left corner (x, y) inside the disc of radius r about
+// the origin.
+double PixelCoverage(double r, double x, double y);
+
+constexpr double kStampMaxRadius = 16.0;
+
+// The ring of the points whose distance from (cx, cy) lies in [rin, rout], blended in
+// `rgb` (0x00RRGGBB). rin <= 0 makes it a disc; rout <= 0 or rout <= rin draws nothing.
+void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+                 uint32_t rgb);
+
+// The disc of radius `disc` and then the ring, both about (cx, cy): the same as two
+// FillAnnulus calls, sharing the work the two have in common.
+void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
+                     uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
+
+// A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),
+// blended in `rgb`.
+void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
+               const uint8_t* alpha, uint32_t rgb);
+
+// The rectangle, clipped, set to `rgb`.
+void FillRect(const Surface& s, const QRect& r, uint32_t rgb);
+
+}  // namespace vcl::raster

@@ -1,0 +1,136 @@
+#include "platform/text_face.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/graphics.h"
+
+namespace vcl {
+
+namespace {
+
+// Text is measured at 96 pixels per inch, also while no bitmap has pixels.
+QPaintDevice* MetricsDevice() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        return img;
+    }();
+    return &device;
+}
+
+// Masks of every face together stay below this; past it the other faces drop theirs.
+constexpr size_t kMaskBudget = 8u << 20;
+size_t maskBytes = 0;
+
+long long FloorDiv(long long a, long long b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::map<std::pair<QString, int>, std::unique_ptr<TextFace>>& Faces() {
+    static std::map<std::pair<QString, int>, std::unique_ptr<TextFace>> faces;
+    return faces;
+}
+
+}  // namespace
+
+TextFace& TextFace::Get(const QString& name, int points) {
+    auto& faces = Faces();
+    auto key = std::make_pair(name, points);
+    auto it = faces.find(key);
+    if (it == faces.end())
+        it = faces.emplace(key, std::unique_ptr<TextFace>(new TextFace(name, points))).first;
+    return *it->second;
+}
+
+TextFace::TextFace(const QString& name, int points)
+    : font_(ToQFont(name, points * kDesignDpi / 72.0)), metrics_(font_, MetricsDevice()) {
+    const QFontMetricsF exact(font_, MetricsDevice());
+    for (int d = 0; d < 10; ++d)
+        advance64_[d] = static_cast<int>(std::lround(exact.horizontalAdvance(QChar('0' + d)) * 64));
+}
+
+bool TextFace::Digits(const QString& text) {
+    for (QChar c : text)
+        if (c < QChar('0') || c > QChar('9')) return false;
+    return !text.isEmpty();
+}
+
+// Digits have no kerning, so the width is the sum of their advances, rounded as Qt
+// rounds a line's width.
+int TextFace::Width(const QString& text) const {
+    if (!Digits(text)) return metrics_.horizontalAdvance(text);
+    int sum = 0;
+    for (QChar c : text) sum += advance64_[c.unicode() - '0'];
+    return (sum + 32) >> 6;
+}
+
+void TextFace::RenderMasks() {
+    if (maskBytes > kMaskBudget) {
+        for (auto& [key, face] : Faces()) face->masks_.clear();
+        maskBytes = 0;
+    }
+    const int pad = 2 + metrics_.height() / 4;
+    const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
+    QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    masks_.assign(10 * kPhases, Mask{});
+    for (int d = 0; d < 10; ++d) {
+        for (int p = 0; p < kPhases; ++p) {
+            canvas.fill(Qt::transparent);
+            {
+                QPainter painter(&canvas);
+                painter.setFont(font_);
+                painter.setPen(Qt::white);
+                painter.drawText(QPointF(pad + p / double(kPhases), pad + metrics_.ascent()),
+                                 QString(QChar('0' + d)));
+            }
+            int x0 = width, y0 = height, x1 = 0, y1 = 0;
+            for (int y = 0; y < height; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+                for (int x = 0; x < width; ++x)
+                    if (qAlpha(line[x])) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+                    }
+            }
+            Mask& m = masks_[d * kPhases + p];
+            if (x0 >= x1) continue;
+            m.left = x0 - pad, m.top = y0 - pad, m.width = x1 - x0, m.height = y1 - y0;
+            m.alpha.resize(size_t(m.width) * m.height);
+            for (int y = 0; y < m.height; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
+                for (int x = 0; x < m.width; ++x)
+                    m.alpha[size_t(y) * m.width + x] = static_cast<uint8_t>(qAlpha(line[x0 + x]));
+            }
+            maskBytes += m.alpha.size();
+        }
+    }
+}
+
+bool TextFace::DrawDigits(const raster::Surface& s, const QRect& clip, int x, int y,
+                          const QString& text, uint32_t rgb) {
+    if (!Digits(text) || metrics_.height() > kMaxMaskPixels) return false;
+    if (masks_.empty()) RenderMasks();
+    // The pen advances in 1/64 pixel; each glyph takes the mask of its nearest phase.
+    long long pen64 = static_cast<long long>(x) * 64;
+    constexpr int kStep = 64 / kPhases;
+    for (QChar c : text) {
+        const int d = c.unicode() - '0';
+        const long long snapped = FloorDiv(pen64 + kStep / 2, kStep) * kStep;
+        const long long px = FloorDiv(snapped, 64);
+        const int phase = static_cast<int>((snapped - px * 64) / kStep);
+        const Mask& m = masks_[d * kPhases + phase];
+        if (m.width)
+            raster::BlendMask(s, clip, static_cast<int>(px) + m.left, y + m.top, m.width, m.height,
+                              m.alpha.data(), rgb);
+        pen64 += advance64_[d];
+    }
+    return true;
+}
+
+}  // namespace vcl

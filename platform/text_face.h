@@ -1,0 +1,53 @@
+#pragma once
+// The fonts of the antialiasing canvas, one face per name and size, made once and kept:
+// the Qt font, its metrics at 96 pixels per inch, and the ten digits pre-rendered at
+// eighths of a pixel, so that a text of digits is drawn by blending small masks instead
+// of laying out glyphs for every cell.
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/raster.h"
+
+namespace vcl {
+
+class TextFace {
+  public:
+    // The face for a font name and a size in points; the reference stays valid.
+    static TextFace& Get(const QString& name, int points);
+
+    const QFont& Font() const { return font_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+    // Width of a text as the metrics give it, without a layout for a text of digits.
+    int Width(const QString& text) const;
+
+    // Draws a text of the ASCII digits 0 .. 9 with the top-left corner of its line at
+    // (x, y), blended in `rgb` (0x00RRGGBB). False, drawing nothing, for other texts and
+    // for faces too large to keep masks for.
+    bool DrawDigits(const raster::Surface& s, const QRect& clip, int x, int y, const QString& text,
+                    uint32_t rgb);
+
+    static constexpr int kPhases = 8;          // glyph positions per pixel
+    static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
+
+  private:
+    TextFace(const QString& name, int points);
+    struct Mask {
+        int left = 0, top = 0, width = 0, height = 0;  // from the pen's pixel and the line top
+        std::vector<uint8_t> alpha;
+    };
+    void RenderMasks();
+    static bool Digits(const QString& text);
+
+    QFont font_;
+    QFontMetrics metrics_;
+    std::array<int, 10> advance64_{};  // digit advances in 1/64 pixel, as Qt lays them out
+    std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
+};
+
+}  // namespace vcl

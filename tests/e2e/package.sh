@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The Debian package made by cpack from the build directory: its control fields, that it
+# declares the runtime packages (the fonts and plugins by name, and the package of every
+# library the program links), and its files. Only in CI as root, and only when lodra is
+# not installed already, it is installed with apt-get, started from its desktop entry on
+# a real X server, and removed again, also when a check fails.
+set -euo pipefail
+dir=$(dirname "$0")
+. "$dir/xsession.sh"
+build=$1
+xclose=$2
+for tool in cpack dpkg-deb dpkg-shlibdeps objdump; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+out=$LODRA_TMP/pkg
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$LODRA_TMP/cpack.log" 2>&1 ||
+  { cat "$LODRA_TMP/cpack.log"; exit 1; }
+debs=("$out"/lodra_*.deb)
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+dpkg-deb -I "$deb" control
+
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+check "[ '$(field Package)' = lodra ] && [ '$(field Version)' = '$version' ]" \
+  "package lodra, version $version of the project"
+check "[ -n '$(field Maintainer)' ] && [ -n '$(field Section)' ] && [ -n '$(field Description)' ]" \
+  "it has a maintainer, a section and a description"
+
+# Depends as bare package names.
+mapfile -t depends < <(field Depends | tr ',' '\n' | sed -E 's/^ *//; s/ .*//' | sort -u)
+declared() { printf '%s\n' "${depends[@]}" | grep -qx "$1"; }
+missing=
+for p in qt6-qpa-plugins libqt6svg6 fonts-liberation2 fonts-ipafont-gothic; do
+  declared "$p" || missing+=" $p"
+done
+check "[ -z '$missing' ]" "it depends on the X11 plugins, the SVG icon engine and both fonts$missing"
+
+# Every library the packaged program needs comes from a declared package.
+dpkg-deb -x "$deb" "$LODRA_TMP/root"
+bin=$LODRA_TMP/root/usr/bin/lodra
+missing=
+while read -r lib path; do
+  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || echo "?:")
+  owner=${owner%%:*}
+  echo "needs $lib from $owner"
+  declared "$owner" || missing+=" $lib($owner)"
+done < <(objdump -p "$bin" | awk '/NEEDED/ { print $2 }' | while read -r lib; do
+  echo "$lib $(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|x86_64|64bit/ { print $NF; exit }')"
+done)
+check "[ -z '$missing' ]" "the package of every linked library is declared$missing"
+
+expected="./usr/bin/lodra
+./usr/share/applications/lodra.desktop
+./usr/share/icons/hicolor/128x128/apps/lodra.png
+./usr/share/icons/hicolor/16x16/apps/lodra.png
+./usr/share/icons/hicolor/24x24/apps/lodra.png
+./usr/share/icons/hicolor/256x256/apps/lodra.png
+./usr/share/icons/hicolor/32x32/apps/lodra.png
+./usr/share/icons/hicolor/48x48/apps/lodra.png
+./usr/share/icons/hicolor/64x64/apps/lodra.png
+./usr/share/icons/hicolor/scalable/apps/lodra.svg"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+check "[ \"\$files\" = \"\$expected\" ]" "it holds the program, the desktop entry and the icons under /usr"
+
+if [ "${CI:-}" != true ] || [ "$(id -u)" -ne 0 ]; then
+  echo "not installing the package: that runs only in CI (CI=true) as root"
+  finish
+fi
+if dpkg-query -W -f='${Status}' lodra 2>/dev/null | grep -q 'install ok installed'; then
+  echo "not installing the package: lodra is installed on this machine already"
+  finish
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt_get() { apt-get -o DPkg::Lock::Timeout=120 -y -q "$@"; }
+LODRA_AT_EXIT+=("apt_get remove lodra >/dev/null 2>&1")
+check "apt_get install '$deb' >'$LODRA_TMP/apt.log' 2>&1" "apt-get installs the package"
+tail -n 3 "$LODRA_TMP/apt.log"
+listed=$(dpkg -L lodra | sort)
+check "grep -qx /usr/bin/lodra <<<'$listed' && grep -qx /usr/share/applications/lodra.desktop <<<'$listed'" \
+  "dpkg -L lodra lists the program and its desktop entry"
+start_xvfb 1920 1080
+start_from_entry /usr/share/applications/lodra.desktop
+exe=$(readlink "/proc/$LODRA_PID/exe" || true)
+echo "window $WIN of process $LODRA_PID ($exe) at $X,$Y size ${W}x${H}"
+check "[ '$exe' = /usr/bin/lodra ]" "the desktop entry started /usr/bin/lodra"
+close_launched "$xclose"
+check "apt_get remove lodra >'$LODRA_TMP/apt.log' 2>&1" "apt-get removes the package"
+check "[ ! -e /usr/bin/lodra ]" "and /usr/bin/lodra is gone"
+finish

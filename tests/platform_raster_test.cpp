@@ -1,0 +1,288 @@
+// The rasterizer of discs and rings: its areas against numerical integration, the pixels
+// it blends against those areas, clipping and drawing order; and the text faces against
+// Qt's own layout and drawing.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+#include "platform/direct2d.h"
+#include "platform/raster.h"
+#include "platform/text_face.h"
+
+namespace {
+
+using vcl::raster::Surface;
+
+// Area of the disc (radius r, centre at the origin) in the rectangle [x0, x1) x [y0, y1),
+// by Simpson's rule over the clipped vertical chords.
+double IntegratedArea(double r, double x0, double x1, double y0, double y1) {
+    const double a = std::max(x0, -r), b = std::min(x1, r);
+    if (a >= b) return 0.0;
+    auto chord = [&](double u) {
+        const double s = std::sqrt(std::max(0.0, r * r - u * u));
+        return std::max(0.0, std::min(s, y1) - std::max(-s, y0));
+    };
+    const int n = 20000;
+    const double h = (b - a) / n;
+    double sum = chord(a) + chord(b);
+    for (int i = 1; i < n; ++i) sum += chord(a + i * h) * (i % 2 ? 4 : 2);
+    return sum * h / 3;
+}
+
+struct AreaCase {
+    double r, x, y;
+};
+
+TEST(DiscAreaTest, QuadrantAndPixelAgainstIntegration) {
+    const AreaCase cases[] = {
+        {1, 0, 0},         {1, 0.3, -0.2},     {1, -0.9, 0.7}, {0.11, 0.05, -0.02}, {2.5, 1.2, 2.1},
+        {7.76, -3.3, 6.1}, {52, 30.5, -40.25}, {52, -60, 10},  {3, 3, 3},           {3, -3, -3}};
+    for (const AreaCase& c : cases) {
+        const double big = c.r + 1;
+        EXPECT_NEAR(vcl::raster::DiscQuadrantArea(c.r, c.x, c.y),
+                    IntegratedArea(c.r, -big, c.x, -big, c.y), 2e-6 * c.r * c.r + 1e-9)
+            << "r " << c.r << " at " << c.x << ", " << c.y;
+        EXPECT_NEAR(vcl::raster::PixelCoverage(c.r, c.x, c.y),
+                    IntegratedArea(c.r, c.x, c.x + 1, c.y, c.y + 1), 1e-5)
+            << "pixel of r " << c.r << " at " << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(vcl::raster::DiscQuadrantArea(0, 1, 1), 0.0);
+    EXPECT_EQ(vcl::raster::DiscQuadrantArea(-1, 1, 1), 0.0);
+}
+
+TEST(DiscAreaTest, PixelsOfADiscAddUpToItsArea) {
+    for (double r : {0.11, 0.61, 1.01, 2.9, 7.76, 30.0})
+        for (double ox : {0.0, 0.37, 0.5})
+            for (double oy : {0.0, 0.81}) {
+                double sum = 0;
+                const int reach = static_cast<int>(std::ceil(r)) + 2;
+                for (int j = -reach; j <= reach; ++j)
+                    for (int i = -reach; i <= reach; ++i)
+                        sum += vcl::raster::PixelCoverage(r, i - ox, j - oy);
+                EXPECT_NEAR(sum, M_PI * r * r, 1e-6 * r * r + 1e-9) << r << " " << ox << " " << oy;
+            }
+}
+
+// ---- Pixels ----
+
+constexpr uint32_t kGround = 0xFF204060, kInk = 0xC0E010;
+
+struct Image {
+    int width, height;
+    std::vector<uint32_t> px;
+    Image(int w, int h) : width(w), height(h), px(size_t(w) * h, kGround) {}
+    Surface surface() { return Surface{px.data(), width, height, width}; }
+    QRect all() const { return QRect(0, 0, width, height); }
+    uint32_t at(int x, int y) const { return px[size_t(y) * width + x]; }
+};
+
+int Channel(uint32_t c, int k) {
+    return (c >> (8 * k)) & 0xFF;
+}
+
+// The largest channel difference between `got` and `colour` laid over `under` by `cover`.
+double Error(uint32_t got, uint32_t under, uint32_t colour, double cover) {
+    double worst = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double want = Channel(under, k) + (Channel(colour, k) - Channel(under, k)) * cover;
+        worst = std::max(worst, std::fabs(Channel(got, k) - want));
+    }
+    return worst;
+}
+
+double RingCoverage(double rin, double rout, double x, double y) {
+    double c = vcl::raster::PixelCoverage(rout, x, y);
+    if (rin > 0) c -= vcl::raster::PixelCoverage(rin, x, y);
+    return std::clamp(c, 0.0, 1.0);
+}
+
+struct RingCase {
+    double cx, cy, rin, rout;
+    double maxError;  // channel levels: the blend's rounding, and a snapped centre for stamps
+};
+
+class RingTest : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(RingTest, EveryPixelBlendedByTheRingsArea) {
+    const RingCase c = GetParam();
+    Image img(80, 70);
+    vcl::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
+    double worst = 0, sum = 0;
+    int touched = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const double cover = RingCoverage(c.rin, c.rout, x - c.cx, y - c.cy);
+            const double e = Error(img.at(x, y), kGround, kInk, cover);
+            worst = std::max(worst, e);
+            if (cover > 0) {
+                sum += e, ++touched;
+            } else {
+                EXPECT_EQ(img.at(x, y), kGround) << x << "," << y;
+            }
+        }
+    EXPECT_LE(worst, c.maxError);
+    ASSERT_GT(touched, 0);
+    EXPECT_LE(sum / touched, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, RingTest,
+    ::testing::Values(RingCase{40.3, 30.7, 0, 0.11, 2},     // tiny fill, finest stamp
+                      RingCase{40.5, 30.5, 0.01, 1.01, 3},  // the ring of 512 rows
+                      RingCase{20.13, 21.9, 1.2, 2.7, 4}, RingCase{40.77, 35.02, 0, 7.76, 8},
+                      RingCase{40.2, 35.6, 6.76, 7.76, 8},  // stamps snapped to 1/32
+                      RingCase{40.41, 35.33, 0, 22.5, 1},   // drawn directly
+                      RingCase{40.41, 35.33, 19.6, 22.5, 1},
+                      RingCase{-3.5, 10.2, 0, 9.0, 8},     // reaching past the left edge
+                      RingCase{78.9, 69.4, 0, 25.0, 1}));  // past the right and bottom
+
+TEST(RingTest, NothingForEmptyOrInvalidRings) {
+    const RingCase none[] = {{40, 30, 0, 0, 0},   {40, 30, 0, -3, 0},   {40, 30, 5, 5, 0},
+                             {40, 30, 6, 5, 0},   {NAN, 30, 0, 5, 0},   {40, INFINITY, 0, 5, 0},
+                             {40, 30, 0, NAN, 0}, {-100, 30, 0, 20, 0}, {40, 300, 0, 20, 0}};
+    for (const RingCase& c : none) {
+        Image img(80, 70);
+        vcl::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
+        EXPECT_EQ(std::count(img.px.begin(), img.px.end(), kGround), long(img.px.size()))
+            << c.cx << " " << c.cy << " " << c.rin << " " << c.rout;
+    }
+}
+
+TEST(RingTest, ClipKeepsEverythingOutsideAndMatchesInside) {
+    for (double r : {1.5, 8.0, 30.0}) {
+        Image full(80, 70), clipped(80, 70);
+        const QRect clip(30, 25, 17, 13);
+        vcl::raster::FillAnnulus(full.surface(), full.all(), 38.3, 31.6, r / 3, r, kInk);
+        vcl::raster::FillAnnulus(clipped.surface(), clip, 38.3, 31.6, r / 3, r, kInk);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 80; ++x)
+                EXPECT_EQ(clipped.at(x, y), clip.contains(x, y) ? full.at(x, y) : kGround)
+                    << "r " << r << " at " << x << "," << y;
+    }
+}
+
+TEST(RingTest, LaterShapesBlendOverEarlierOnes) {
+    Image img(40, 40);
+    const uint32_t second = 0x0000FF;
+    vcl::raster::FillAnnulus(img.surface(), img.all(), 20, 20, 0, 10, kInk);
+    const std::vector<uint32_t> first = img.px;
+    vcl::raster::FillAnnulus(img.surface(), img.all(), 27.5, 20.25, 0, 6.5, second);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const double cover = vcl::raster::PixelCoverage(6.5, x - 27.5, y - 20.25);
+            EXPECT_LE(Error(img.at(x, y), first[size_t(y) * 40 + x], second, cover), 8)
+                << x << "," << y;
+        }
+}
+
+TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
+    Image img(20, 10);
+    vcl::raster::FillRect(img.surface(), QRect(-5, 8, 10, 10), 0x123456);
+    vcl::raster::FillRect(img.surface(), QRect(30, 0, 5, 5), 0x654321);
+    // A 3 x 2 mask hanging over the top right corner: only its lower left two pixels land.
+    const uint8_t mask[] = {255, 128, 0, 64, 255, 255};
+    vcl::raster::BlendMask(img.surface(), img.all(), 18, -1, 3, 2, mask, 0xFFFFFF);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (y == 0 && x == 18) {
+                EXPECT_LE(Error(img.at(x, y), kGround, 0xFFFFFF, 64 / 255.0), 1);
+                continue;
+            }
+            uint32_t want = (x < 5 && y >= 8) ? 0xFF123456 : kGround;
+            if (y == 0 && x == 19) want = 0xFFFFFFFF;
+            EXPECT_EQ(img.at(x, y), want) << x << "," << y;
+        }
+}
+
+// ---- Text faces ----
+
+TEST(TextFaceTest, DigitWidthsAsQtLaysThemOut) {
+    for (int points : {3, 5, 8, 13, 20, 34, 51}) {
+        vcl::TextFace& face = vcl::TextFace::Get("arial", points);
+        for (const char* t : {"7", "77", "10", "252", "4294967296", "9223372036854775807"})
+            EXPECT_EQ(face.Width(t), face.Metrics().horizontalAdvance(t)) << points << " " << t;
+        EXPECT_EQ(face.Width("a7"), face.Metrics().horizontalAdvance("a7"));
+        EXPECT_EQ(&face, &vcl::TextFace::Get("arial", points));
+    }
+}
+
+TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
+    for (int points : {5, 9, 16, 30}) {
+        vcl::TextFace& face = vcl::TextFace::Get("arial", points);
+        const QString text = "1234567890";
+        QImage ours(300, 80, QImage::Format_RGB32), qt(300, 80, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        qt.fill(Qt::white);
+        Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 300, 80, 300};
+        ASSERT_TRUE(face.DrawDigits(s, ours.rect(), 7, 5, text, 0));
+        {
+            QPainter p(&qt);
+            p.setFont(face.Font());
+            p.setPen(Qt::black);
+            p.drawText(QPoint(7, 5 + face.Metrics().ascent()), text);
+        }
+        long diff = 0, ink = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x) {
+                diff += std::abs(qRed(ours.pixel(x, y)) - qRed(qt.pixel(x, y)));
+                ink += 255 - qRed(qt.pixel(x, y));
+            }
+        // Glyphs at the nearest eighth of a pixel: the same ink, a little displaced.
+        EXPECT_GT(ink, 0);
+        EXPECT_LT(double(diff) / ink, 0.15) << points;
+        EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "12a", 0));
+        EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "", 0));
+    }
+}
+
+}  // namespace
+
+// ---- The canvas in front of the rasterizer ----
+
+namespace {
+
+class CanvasOrderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bitmap.SetSize(60, 40);
+        bitmap.Image().fill(0xFFFFFFFF);
+    }
+    QRgb At(int x, int y) { return bitmap.Image().pixel(x, y); }
+    vcl::TBitmap bitmap;
+};
+
+// A filled circle waits for its outline; whatever comes first must still find it drawn.
+TEST_F(CanvasOrderTest, FilledCircleIsDrawnBeforeWhateverFollows) {
+    vcl::TDirect2DCanvas canvas(bitmap.Canvas(), vcl::Rect(0, 0, 60, 40));
+    canvas.BeginDraw();
+    canvas.Brush.Color = 0x0000FF;  // red
+    canvas.FillEllipse(vcl::Ellipse(15, 20, 8, 8));
+    // A GDI rectangle through the bitmap's own canvas covers the circle's right half.
+    bitmap.Canvas()->Brush.Color = 0x00FF00;
+    bitmap.Canvas()->Pen.Style = vcl::TPenStyle::psClear;
+    bitmap.Canvas()->Rectangle(15, 0, 30, 40);
+    canvas.FillEllipse(vcl::Ellipse(45, 20, 8, 8));  // held until the end of drawing
+    canvas.EndDraw();
+    EXPECT_EQ(At(10, 20), 0xFFFF0000u);  // the first circle
+    EXPECT_EQ(At(18, 20), 0xFF00FF00u);  // the rectangle over it
+    EXPECT_EQ(At(45, 20), 0xFFFF0000u);  // the last circle
+}
+
+TEST_F(CanvasOrderTest, OutlineOfAnotherCircleComesAfterTheFill) {
+    vcl::TDirect2DCanvas canvas(bitmap.Canvas(), vcl::Rect(0, 0, 60, 40));
+    canvas.BeginDraw();
+    canvas.Brush.Color = 0x0000FF;
+    canvas.FillEllipse(vcl::Ellipse(20, 20, 10, 10));
+    canvas.Pen.Width = 4;
+    canvas.Pen.Color = 0xFF0000;                     // blue
+    canvas.DrawEllipse(vcl::Ellipse(30, 20, 6, 6));  // its ring crosses the red disc
+    canvas.EndDraw();
+    EXPECT_EQ(At(24, 20), 0xFF0000FFu);  // the ring over the disc, not the other way round
+    EXPECT_EQ(At(15, 20), 0xFFFF0000u);
+}
+
+}  // namespace
