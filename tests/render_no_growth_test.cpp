@@ -88,7 +88,7 @@ TEST_F(NoGrowthTest, ThousandFullRedraws) {
 
 TEST_F(NoGrowthTest, ThousandCopiesPlainAndWithShift) {
     int shifted = 0, plain = 0;
-    // Qt's font engines fill their caches over the first few hundred metafiles with text.
+    // The heap in use creeps up over the first few hundred metafiles with text, then stays.
     ExpectNoGrowth("1000 copies", 500, 1000, [&](int i) {
         const bool shift = i % 2 == 1;
         vcl::Sys().keyboardModifiers = [shift] {
