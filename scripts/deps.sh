@@ -6,6 +6,7 @@ LODRA_PACKAGES=(
   fonts-liberation2 fonts-ipafont-gothic
   libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
   desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
+  clang libclang-rt-14-dev
 )
 
 lodra_missing_packages() {
@@ -32,11 +33,16 @@ lodra_install_deps() {
   apt-get install -y -q $missing >/dev/null
 }
 
+# Parallel jobs for builds and tests; LODRA_JOBS limits them on a shared machine.
+lodra_jobs() {
+  echo "${LODRA_JOBS:-$(nproc)}"
+}
+
 lodra_build() {
   local dir=$1
   shift
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   cmake -S "$LODRA_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(lodra_jobs)"
 }
