@@ -9,7 +9,7 @@ lodra_install_deps
 lodra_build "$LODRA_ROOT/build"
 (cd "$LODRA_ROOT/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(lodra_jobs)")
 
-lodra_build "$LODRA_ROOT/build-asan" -DLODRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+lodra_build "$LODRA_ROOT/build-asan" -DLODRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLODRA_BENCH=OFF
 (cd "$LODRA_ROOT/build-asan" &&
   QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
