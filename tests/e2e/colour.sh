@@ -9,10 +9,7 @@ dir=$(dirname "$0")
 . "$dir/layout.sh"
 bin=$1
 xclose=$2
-start_xvfb 1920 1080
-start_lodra "$bin"
-lodra_window
-layout 1920 1080
+open_lodra "$bin"
 
 # 6 rows modulo 4; the cells of each residue:
 #   0: (4,1) (4,3)   2: (2,1) (4,2) (5,2) (5,3)   3: (3,1) (3,2)   1: all others

@@ -12,10 +12,7 @@ xclose=$2
 for tool in xclip emf2svg-conv rsvg-convert identify; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
-start_xvfb 1920 1080
-start_lodra "$bin"
-lodra_window
-layout 1920 1080
+open_lodra "$bin"
 work=$LODRA_TMP
 
 read -r bx by < <(in_panel3 5 388 72 25)

@@ -69,3 +69,12 @@ rows_drawn() {
   read -r x y < <(cell 0 0 "$2" 0 0.72)
   [ "$(rings_across "$1" "$y")" -eq 2 ]
 }
+
+# open_lodra BINARY: the program on a new 1920 x 1080 server, its window found (WIN, X, Y,
+# W, H) and its layout worked out.
+open_lodra() {
+  start_xvfb 1920 1080
+  start_lodra "$1"
+  lodra_window
+  layout 1920 1080
+}

@@ -10,10 +10,7 @@ dir=$(dirname "$0")
 . "$dir/layout.sh"
 bin=$1
 xclose=$2
-start_xvfb 1920 1080
-start_lodra "$bin"
-lodra_window
-layout 1920 1080
+open_lodra "$bin"
 
 # The two panels, 3 px inside the bar; the second is the rest of the bar.
 P0="$((SX + 3)) $((SY + 3)) $((S0W - 6)) $((SH - 6))"

@@ -9,10 +9,7 @@ dir=$(dirname "$0")
 . "$dir/layout.sh"
 bin=$1
 xclose=$2
-start_xvfb 1920 1080
-start_lodra "$bin"
-lodra_window
-layout 1920 1080
+open_lodra "$bin"
 
 pic="$PX $PY $PW $PH"
 read -r ex ey < <(in_panel3 66 326 0 0)
