@@ -230,9 +230,8 @@ Snapped Snap(int Q, double cx, double cy) {
     return {ix, iy, size_t(qy) * Q + qx};
 }
 
-[[gnu::optimize("no-tree-vectorize")]] void DrawStamp(const Surface& s, const QRect& clip,
-                                                      const Stamp& st, const Snapped& at,
-                                                      uint32_t colour) {
+void DrawStamp(const Surface& s, const QRect& clip, const Stamp& st, const Snapped& at,
+               uint32_t colour) {
     // Locals, so that the pixel stores (which may alias bytes and ints) force no reloads.
     const Stamp::Box b = st.box[at.centre];
     const int w = b.w, h = b.h, stride = s.stride;
