@@ -23,7 +23,8 @@ void Register(const std::string& name, std::function<void(benchmark::State&)> bo
 }
 
 // One picture through the canvas as the redraw makes it, without the tables' rebuild.
-void Render(Tform1& f, Engine engine) {
+// Kept out of line so that a profiler can count one picture's work on its own.
+[[gnu::noinline]] void Render(Tform1& f, Engine engine) {
     vcl::TDirect2DCanvas canvas(f.PImage->Canvas(), f.ClientRect(), engine);
     canvas.BeginDraw();
     lodra::RenderScreen(f, canvas, f.PImage->Width(), f.PImage->Height());

@@ -62,6 +62,7 @@ TextFace& TDirect2DCanvas::Face() {
 }
 
 void TDirect2DCanvas::Flush() {
+    if (row_.count) DrawRow();
     if (!disc_.held) return;
     disc_.held = false;
     raster::FillAnnulus(surface_, clip_, disc_.x, disc_.y, 0.0, disc_.r, Rgb(disc_.colour));
@@ -93,11 +94,14 @@ void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
 
 // The stroke is centred on the outline; on a radius below half the pen it closes into a
 // disc.
-void TDirect2DCanvas::DrawHeldDiscAndRing(float radius) {
-    disc_.held = false;
-    const double half = Pen.Width / 2.0;
-    raster::FillDiscAndRing(surface_, clip_, disc_.x, disc_.y, disc_.r, Rgb(disc_.colour),
-                            double(radius) - half, double(radius) + half, Rgb(Pen.Color));
+void TDirect2DCanvas::DrawRow() {
+    CellRow& row = row_;
+    uint32_t fill[CellRow::kCapacity], ring[CellRow::kCapacity];
+    for (int i = 0; i < row.count; ++i) fill[i] = Rgb(row.fill[i]), ring[i] = Rgb(row.ring[i]);
+    const double half = row.penWidth / 2.0;
+    raster::FillCellRow(surface_, clip_, row.y, row.x, fill, ring, row.count, row.disc,
+                        double(row.radius) - half, double(row.radius) + half);
+    row.count = 0;
 }
 
 void TDirect2DCanvas::DrawEllipseOther(const D2D1_ELLIPSE& e) {

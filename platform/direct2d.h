@@ -63,7 +63,8 @@ class TDirect2DCanvas {
     void DrawEllipse(const D2D1_ELLIPSE& e) {
         if (disc_.held && disc_.x == e.x && disc_.y == e.y && e.radiusX == e.radiusY &&
             e.radiusX > 0 && Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
-            DrawHeldDiscAndRing(e.radiusX);
+            disc_.held = false;
+            QueueCell(e.radiusX);
             return;
         }
         DrawEllipseOther(e);
@@ -78,7 +79,6 @@ class TDirect2DCanvas {
     TextFace& Face();
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
-    void DrawHeldDiscAndRing(float radius);
     bool Exact() const { return engine_ == Engine::Exact && surface_.bits; }
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
@@ -91,6 +91,32 @@ class TDirect2DCanvas {
         TColor colour = 0;
     };
     HeldDisc disc_;
+    // Filled and outlined circles of one size on one line wait in a row and are drawn
+    // together, in the order they came, before anything else is drawn.
+    struct CellRow {
+        static constexpr int kCapacity = 128;
+        int count = 0;
+        float y = 0, disc = 0, radius = 0;
+        int penWidth = 0;
+        float x[kCapacity];
+        TColor fill[kCapacity], ring[kCapacity];
+    };
+    // The held disc with its outline of `radius` joins the row.
+    void QueueCell(float radius) {
+        CellRow& row = row_;
+        if (row.count == CellRow::kCapacity ||
+            (row.count && (row.y != disc_.y || row.disc != disc_.r || row.radius != radius ||
+                           row.penWidth != Pen.Width)))
+            DrawRow();
+        if (!row.count)
+            row.y = disc_.y, row.disc = disc_.r, row.radius = radius, row.penWidth = Pen.Width;
+        row.x[row.count] = disc_.x;
+        row.fill[row.count] = disc_.colour;
+        row.ring[row.count] = Pen.Color;
+        ++row.count;
+    }
+    void DrawRow();
+    CellRow row_;
 
     TBitmap* bitmap_;
     TRect bounds_;

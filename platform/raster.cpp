@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vcl::raster {
 
@@ -143,61 +148,92 @@ class Corners {
     std::vector<double> xc_, fx_, rows_;
 };
 
+// Coverages of a ring in the pixels of a (2 reach + 1)-square box about the pixel of its
+// centre, for every centre snapped to 1/Q of a pixel, one centre row at a time.
+class RingCoverage {
+  public:
+    RingCoverage(double rin, double rout, int Q, int reach)
+        : Q_(Q),
+          reach_(reach),
+          origin_((reach + 1) * Q),
+          innerReach_(static_cast<int>(std::ceil(rin)) + 1),
+          outer_(rout, Q, Size(Q, reach), origin_, 2 * reach + 1) {
+        if (rin > 0) inner_.emplace(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
+    }
+    void ForCentreRow(int qy) {
+        outer_.ForCentreRow(qy, reach_);
+        if (inner_) inner_->ForCentreRow(qy, reach_);
+    }
+    // Pixel (d, e) of the box from (ix - reach, iy - reach) for the centre (ix + qx / Q, ..).
+    double At(int qx, int d, int e) const {
+        const int m = (d - reach_) * Q_ - qx + origin_;
+        double c = outer_.Pixel(m, e);
+        // Pixels farther from the centre's pixel than innerReach cannot touch the hole.
+        if (inner_ && std::abs(d - reach_) <= innerReach_ && std::abs(e - reach_) <= innerReach_)
+            c -= inner_->Pixel(m, e);
+        return std::clamp(c, 0.0, 1.0);
+    }
+
+  private:
+    static int Size(int Q, int reach) { return (2 * reach + 2) * Q + 1; }
+    int Q_, reach_, origin_, innerReach_;
+    Corners outer_;
+    std::optional<Corners> inner_;
+};
+
+// The smallest box holding the nonzero entries of a side x side square, as [d0, d1) x [e0, e1).
+struct Bounds {
+    int d0, d1, e0, e1;
+    bool Empty() const { return d0 >= d1; }
+};
+template <class NonZero>
+Bounds BoundsOf(int side, NonZero nonZero) {
+    Bounds b{side, 0, side, 0};
+    for (int e = 0; e < side; ++e)
+        for (int d = 0; d < side; ++d)
+            if (nonZero(d, e)) {
+                b.d0 = std::min(b.d0, d), b.d1 = std::max(b.d1, d + 1);
+                b.e0 = std::min(b.e0, e), b.e1 = std::max(b.e1, e + 1);
+            }
+    return b;
+}
+
 void BuildStamp(Stamp& st, double rin, double rout) {
     const int Q = StepsFor(rout);
     st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(rout));
     st.side = 2 * st.reach + 1;
-    const int side = st.side, reach = st.reach;
-    const int origin = (reach + 1) * Q, size = (2 * reach + 2) * Q + 1;
-    Corners outer(rout, Q, size, origin, side);
-    std::optional<Corners> inner;
-    if (rin > 0) inner.emplace(rin, Q, size, origin, side);
-    // Pixels farther from the centre's pixel than this cannot touch the hole.
-    const int innerReach = static_cast<int>(std::ceil(rin)) + 1;
+    const int side = st.side;
+    RingCoverage ring(rin, rout, Q, st.reach);
     const size_t centres = size_t(Q) * Q;
     st.box.assign(centres, Stamp::Box{});
     st.weight.clear();
     st.weight.reserve(centres * side * side);
     std::vector<uint16_t> full(size_t(side) * side);
     for (int qy = 0; qy < Q; ++qy) {
-        outer.ForCentreRow(qy, reach);
-        if (inner) inner->ForCentreRow(qy, reach);
+        ring.ForCentreRow(qy);
         for (int qx = 0; qx < Q; ++qx) {
-            int d0 = side, d1 = 0, e0 = side, e1 = 0;
             for (int e = 0; e < side; ++e)
-                for (int d = 0; d < side; ++d) {
-                    const int m = (d - reach) * Q - qx + origin;
-                    double c = outer.Pixel(m, e);
-                    if (inner && std::abs(d - reach) <= innerReach &&
-                        std::abs(e - reach) <= innerReach)
-                        c -= inner->Pixel(m, e);
-                    const auto a = static_cast<uint16_t>(std::clamp(c, 0.0, 1.0) * 256.0 + 0.5);
-                    full[size_t(e) * side + d] = a;
-                    if (a) {
-                        d0 = std::min(d0, d), d1 = std::max(d1, d + 1);
-                        e0 = std::min(e0, e), e1 = std::max(e1, e + 1);
-                    }
-                }
-            Stamp::Box& b = st.box[size_t(qy) * Q + qx];
-            if (d0 >= d1) continue;
-            b = {static_cast<uint32_t>(st.weight.size()), static_cast<uint8_t>(d0),
-                 static_cast<uint8_t>(e0), static_cast<uint8_t>(d1 - d0),
-                 static_cast<uint8_t>(e1 - e0)};
-            for (int e = e0; e < e1; ++e)
-                st.weight.insert(st.weight.end(), &full[size_t(e) * side + d0],
-                                 &full[size_t(e) * side + d1]);
+                for (int d = 0; d < side; ++d)
+                    full[size_t(e) * side + d] =
+                        static_cast<uint16_t>(ring.At(qx, d, e) * 256.0 + 0.5);
+            const Bounds bb =
+                BoundsOf(side, [&](int d, int e) { return full[size_t(e) * side + d] != 0; });
+            if (bb.Empty()) continue;
+            st.box[size_t(qy) * Q + qx] = {static_cast<uint32_t>(st.weight.size()),
+                                           static_cast<uint8_t>(bb.d0), static_cast<uint8_t>(bb.e0),
+                                           static_cast<uint8_t>(bb.d1 - bb.d0),
+                                           static_cast<uint8_t>(bb.e1 - bb.e0)};
+            for (int e = bb.e0; e < bb.e1; ++e)
+                st.weight.insert(st.weight.end(), &full[size_t(e) * side + bb.d0],
+                                 &full[size_t(e) * side + bb.d1]);
         }
     }
     st.weight.shrink_to_fit();
 }
 
-// The stamps of the current pictures: a fill and a ring per picture, one picture at a
-// time in practice. The last one found is tried first; a miss rebuilds the oldest other
-// than the last one found, so that the two of one cell stay valid together.
-// Counts the stamps built, so that a pointer kept to a stamp can be checked.
-unsigned stampsBuilt = 0;
-
+// The stamps of the current pictures. The last one found is tried first; a miss rebuilds
+// the oldest other than the last one found.
 const Stamp& StampFor(double rin, double rout) {
     static std::array<Stamp, 4> cache;
     static size_t next = 0, last = 0;
@@ -208,7 +244,6 @@ const Stamp& StampFor(double rin, double rout) {
     last = next;
     next = (next + 1) % cache.size();
     BuildStamp(cache[last], rin, rout);
-    ++stampsBuilt;
     return cache[last];
 }
 
@@ -278,6 +313,217 @@ void DrawStamp(const Surface& s, const QRect& clip, double cx, double cy, double
                uint32_t colour) {
     const Stamp& st = StampFor(rin, rout);
     DrawStamp(s, clip, st, Snap(st.steps, cx, cy), colour);
+}
+
+// A cell's disc and then its ring, both about one centre, as one stamp. Blending the
+// disc by coverage cd and then the ring by cr leaves
+//     pixel := pixel x (1 - cd)(1 - cr) + disc colour x cd (1 - cr) + ring colour x cr,
+// so each pixel keeps the weights f = cd (1 - cr) and b = cr, and the old pixel the rest,
+// k = 256 - f - b (weights of 256). A weight w is stored as the byte w - (w > 128), read
+// back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
+// Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
+// row can be taken two at a time from an even column.
+struct CellStamp {
+    struct Box {
+        uint32_t offset;  // of the row's empty first pixel
+        uint8_t d0, e0, w, h;
+    };
+    double disc = -1, rin = -1, rout = -1;
+    int steps = 0, reach = 0;
+    std::vector<Box> box;
+    std::vector<uint8_t> weight;
+};
+
+inline uint8_t EncodeWeight(int w) {
+    return static_cast<uint8_t>(w <= 127 ? w : w == 128 ? 127 : w - 1);
+}
+inline uint32_t DecodeWeight(uint32_t byte) {
+    return byte + (byte >> 7);
+}
+
+// Cells are the smallest circles of a picture and the most numerous: their tables are kept
+// small enough to stay in the cache, which costs the smallest a little more snapping than
+// single circles take (their ring's colour covers most of that error anyway).
+int CellStepsFor(double r) {
+    return r <= 1.5 ? 64 : StepsFor(r);
+}
+
+void BuildCellStamp(CellStamp& st, double disc, double rin, double rout) {
+    const int Q = CellStepsFor(std::max(disc, rout));
+    st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
+    st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
+    const int side = 2 * st.reach + 1;
+    RingCoverage fill(0.0, disc, Q, st.reach), ring(rin, rout, Q, st.reach);
+    st.box.assign(size_t(Q) * Q, CellStamp::Box{});
+    st.weight.clear();
+    std::vector<uint8_t> full(size_t(side) * side * 2);
+    for (int qy = 0; qy < Q; ++qy) {
+        fill.ForCentreRow(qy);
+        ring.ForCentreRow(qy);
+        for (int qx = 0; qx < Q; ++qx) {
+            for (int e = 0; e < side; ++e)
+                for (int d = 0; d < side; ++d) {
+                    const double cr = ring.At(qx, d, e);
+                    const int b = static_cast<int>(cr * 256.0 + 0.5);
+                    const int f = std::min(
+                        256 - b, static_cast<int>(fill.At(qx, d, e) * (1.0 - cr) * 256.0 + 0.5));
+                    uint8_t* at = &full[(size_t(e) * side + d) * 2];
+                    at[0] = EncodeWeight(f), at[1] = EncodeWeight(b);
+                }
+            const Bounds bb = BoundsOf(side, [&](int d, int e) {
+                const uint8_t* at = &full[(size_t(e) * side + d) * 2];
+                return at[0] || at[1];
+            });
+            if (bb.Empty()) continue;
+            st.box[size_t(qy) * Q + qx] = {static_cast<uint32_t>(st.weight.size()),
+                                           static_cast<uint8_t>(bb.d0), static_cast<uint8_t>(bb.e0),
+                                           static_cast<uint8_t>(bb.d1 - bb.d0),
+                                           static_cast<uint8_t>(bb.e1 - bb.e0)};
+            for (int e = bb.e0; e < bb.e1; ++e) {
+                st.weight.insert(st.weight.end(), {0, 0});
+                st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
+                                 &full[(size_t(e) * side + bb.d1) * 2]);
+                st.weight.insert(st.weight.end(), {0, 0});
+            }
+        }
+    }
+    st.weight.shrink_to_fit();
+}
+
+// The cell stamps of the current pictures, as for StampFor: two pictures' worth.
+const CellStamp& CellStampFor(double disc, double rin, double rout) {
+    static std::array<CellStamp, 2> cache;
+    static size_t last = 0;
+    const auto same = [&](const CellStamp& c) {
+        return c.disc == disc && c.rin == rin && c.rout == rout;
+    };
+    if (same(cache[last])) return cache[last];
+    last = 1 - last;
+    if (!same(cache[last])) BuildCellStamp(cache[last], disc, rin, rout);
+    return cache[last];
+}
+
+// One pixel under a cell's weights: each channel becomes (k p + f fill + b ring + 128) / 256.
+inline uint32_t BlendCell(uint32_t p, uint32_t fill, uint32_t ring, uint32_t f, uint32_t b) {
+    const uint32_t k = 256 - f - b;
+    const uint32_t rb =
+        (((p & 0xFF00FFu) * k + (fill & 0xFF00FFu) * f + (ring & 0xFF00FFu) * b + 0x800080u) >> 8) &
+        0xFF00FFu;
+    const uint32_t g =
+        (((p & 0x00FF00u) * k + (fill & 0x00FF00u) * f + (ring & 0x00FF00u) * b + 0x008000u) >> 8) &
+        0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+#ifdef __SSE2__
+// Pixels x, x + 1 of a row under the weights at w (f0, b0, f1, b1): the same arithmetic as
+// BlendCell on eight 16-bit lanes; no sum exceeds 255 x 256 + 128.
+struct CellColours {
+    __m128i fill, ring;
+    CellColours(uint32_t f, uint32_t r) : fill(Lanes(f)), ring(Lanes(r)) {}
+    static __m128i Lanes(uint32_t c) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c)), _mm_setzero_si128());
+        return _mm_unpacklo_epi64(v, v);
+    }
+};
+inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
+    const __m128i zero = _mm_setzero_si128();
+    int32_t bytes;
+    std::memcpy(&bytes, w, 4);
+    __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+    wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
+    wt = _mm_shufflelo_epi16(wt, _MM_SHUFFLE(3, 1, 2, 0));  // f0 f1 b0 b1
+    wt = _mm_unpacklo_epi16(wt, wt);
+    const __m128i f = _mm_unpacklo_epi32(wt, wt), b = _mm_unpackhi_epi32(wt, wt);
+    const __m128i k = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), f), b);
+    const __m128i px =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(px, k), _mm_mullo_epi16(c.fill, f));
+    sum = _mm_add_epi16(sum, _mm_add_epi16(_mm_mullo_epi16(c.ring, b), _mm_set1_epi16(128)));
+    sum = _mm_srli_epi16(sum, 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(sum, sum));
+}
+#endif
+
+// A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
+// pixel x0 - 1.
+struct PlacedCell {
+    int x0, y0, w, h;
+    const uint8_t* row;
+};
+PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
+    return {ix - st.reach + b.d0, iy - st.reach + b.e0, b.w, b.h, st.weight.data() + b.offset};
+}
+
+// Pixels clipped one by one.
+void DrawCellClipped(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+                     uint32_t ring) {
+    if (c.x0 > clip.right() || c.x0 + c.w <= clip.left()) return;
+    const uint8_t* row = c.row;
+    for (int e = 0; e < c.h; ++e, row += 2 * (c.w + 2)) {
+        const int y = c.y0 + e;
+        if (y < clip.top() || y > clip.bottom()) continue;
+        uint32_t* p = s.bits + size_t(y) * s.stride;
+        const int i0 = std::max(c.x0, clip.left()), i1 = std::min(c.x0 + c.w, clip.right() + 1);
+        for (int x = i0; x < i1; ++x) {
+            const uint8_t* wt = row + 2 * (x - c.x0 + 1);
+            p[x] = BlendCell(p[x], fill, ring, DecodeWeight(wt[0]), DecodeWeight(wt[1]));
+        }
+    }
+}
+
+#ifdef __SSE2__
+template <int Pairs>
+void CellRows(uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h,
+              const CellColours& colours) {
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes)
+        for (int k = 0; k < Pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+}
+// Whole pairs of pixels from an even column; the extra pixels have no weight and keep their
+// value. Returns false, drawing nothing, where a pair would leave the clip rectangle.
+bool DrawCellPairs(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+                   uint32_t ring) {
+    const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
+    if (first < clip.left() || first + 2 * pairs > clip.right() + 1 || c.y0 < clip.top() ||
+        c.y0 + c.h > clip.bottom() + 1)
+        return false;
+    const CellColours colours(fill, ring);
+    uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
+    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
+    const int rowBytes = 2 * (c.w + 2);
+    switch (pairs) {
+        case 1:
+            CellRows<1>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 2:
+            CellRows<2>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 3:
+            CellRows<3>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        default:
+            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes)
+                for (int k = 0; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+    }
+    return true;
+}
+#endif
+
+void DrawCell(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+              uint32_t ring) {
+#ifdef __SSE2__
+    if (DrawCellPairs(s, clip, c, fill, ring)) return;
+#endif
+    DrawCellClipped(s, clip, c, fill, ring);
+}
+
+bool CellStampFits(double disc, double hole, double rout) {
+    return disc > 0 && rout > hole && std::max(disc, rout) <= kStampMaxRadius;
+}
+
+// Centres an int cannot hold are dropped; the boxes are clipped pixel by pixel.
+bool Placeable(double c) {
+    return std::fabs(c) < 1e9;
 }
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
@@ -443,34 +689,56 @@ void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, doub
 
 void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb) {
-    // A disc and ring of one centre and one stamp size share the snapped centre; the cells
-    // of a picture all have the same pair, so it is looked up once.
-    struct Pair {
-        double disc = -1, rin = -1, rout = -1;
-        unsigned built = ~0u;
-        const Stamp *inner = nullptr, *ring = nullptr;
-    };
-    static Pair pair;
     const double hole = std::max(rin, 0.0);
-    bool paired =
-        pair.disc == disc && pair.rin == hole && pair.rout == rout && pair.built == stampsBuilt;
-    if (!paired && disc > 0 && rout > rin && std::max(disc, rout) <= kStampMaxRadius &&
-        StepsFor(disc) == StepsFor(rout)) {
-        const Stamp* inner = &StampFor(0.0, disc);
-        const Stamp* ring = &StampFor(hole, rout);
-        pair = {disc, hole, rout, stampsBuilt, inner, ring};
-        paired = true;
-    }
-    if (paired) {
-        // The boxes are clipped pixel by pixel; only centres an int cannot hold are dropped.
-        if (!(std::fabs(cx) < 1e9 && std::fabs(cy) < 1e9)) return;
-        const Snapped at = Snap(pair.ring->steps, cx, cy);
-        DrawStamp(s, clip, *pair.inner, at, Opaque(discRgb));
-        DrawStamp(s, clip, *pair.ring, at, Opaque(ringRgb));
+    if (CellStampFits(disc, hole, rout)) {
+        if (!Placeable(cx) || !Placeable(cy) || clip.isEmpty()) return;
+        const CellStamp& st = CellStampFor(disc, hole, rout);
+        const Snapped at = Snap(st.steps, cx, cy);
+        DrawCell(s, clip, Place(st, st.box[at.centre], at.ix, at.iy), Opaque(discRgb),
+                 Opaque(ringRgb));
         return;
     }
     FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
     FillAnnulus(s, clip, cx, cy, rin, rout, ringRgb);
+}
+
+void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
+                 const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
+                 double rout) {
+    const double hole = std::max(rin, 0.0);
+    if (!CellStampFits(disc, hole, rout) || !Placeable(cy) || clip.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
+        return;
+    }
+    const CellStamp& st = CellStampFor(disc, hole, rout);
+    const int Q = st.steps;
+    // The centre line's snapped step is the same for the whole row.
+    const Snapped line = Snap(Q, 0.0, cy);
+    const CellStamp::Box* boxes = st.box.data() + line.centre;
+    for (int i = 0; i < count; ++i) {
+        const double cx = x[i];
+        if (!Placeable(cx)) continue;
+        int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
+        if (qx == Q) qx = 0, ++ix;
+        const PlacedCell c = Place(st, boxes[qx], ix, line.iy);
+#ifdef __SSE2__
+        // The common box of the smallest cells, three rows of two pairs, without loops.
+        const int first = c.x0 & ~1;
+        // Two pairs exactly: their last pixel is the box's last or its empty one.
+        const int end = c.x0 + c.w;
+        if (c.h == 3 && end >= first + 3 && end <= first + 4 && first >= clip.left() &&
+            first + 4 <= clip.right() + 1 && c.y0 >= clip.top() && c.y0 + 3 <= clip.bottom() + 1) {
+            const CellColours colours(Opaque(fill[i]), Opaque(ring[i]));
+            uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
+            const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
+            const int rowBytes = 2 * (c.w + 2);
+            CellRows<2>(p, s.stride, row, rowBytes, 3, colours);
+            continue;
+        }
+#endif
+        DrawCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
+    }
 }
 
 void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,

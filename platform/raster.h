@@ -40,6 +40,12 @@ void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, doub
 void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 
+// A row of cells of one size about the line y = cy: for each i in turn, the disc of radius
+// `disc` about (x[i], cy) in fill[i] and then the ring in ring[i], as FillDiscAndRing does.
+void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
+                 const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
+                 double rout);
+
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),
 // blended in `rgb`.
 void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,

@@ -179,6 +179,128 @@ TEST(RingTest, LaterShapesBlendOverEarlierOnes) {
         }
 }
 
+// ---- Cells: a disc and then its ring, cell after cell ----
+
+struct CellCase {
+    const char* name;
+    double disc, rin, rout;
+    double maxError;  // channel levels, as for rings
+};
+
+// Rows of touching cells from just left of the image to past its right edge (odd width, so
+// that pixel pairs end on both sides), in alternating colours, at three heights: each row is
+// drawn in one call, after the row above.
+struct CellRowScene {
+    static constexpr int kWidth = 61, kHeight = 30;
+    static constexpr double kY[] = {5.3, 13.71, 22.06};
+    std::vector<float> x;
+    std::vector<uint32_t> fill, ring;
+    explicit CellRowScene(double rout) {
+        const uint32_t fills[] = {0xD02010, 0x10A0E0, 0xF0F000, 0x602080};
+        for (double cx = -0.6; cx < kWidth + rout; cx += 2 * rout * 0.85 + 0.117) {
+            const size_t i = x.size();
+            // Centres on a pixel's edge and on its middle as well, where boxes are narrowest
+            // and widest.
+            const double at = i % 7 == 2 ? std::round(cx) : i % 7 == 5 ? std::round(cx) + 0.5 : cx;
+            x.push_back(static_cast<float>(at));
+            fill.push_back(fills[i % 4]);
+            ring.push_back((fills[i % 4] | 0x555555) & 0x3F3F3F);
+        }
+    }
+    void Draw(const Surface& s, const QRect& clip, const CellCase& c) const {
+        for (double y : kY)
+            vcl::raster::FillCellRow(s, clip, y, x.data(), fill.data(), ring.data(), int(x.size()),
+                                     c.disc, c.rin, c.rout);
+    }
+};
+
+class CellTest : public ::testing::TestWithParam<CellCase> {};
+
+// Every pixel against the exact composite: the disc by its area, then the ring by its area,
+// cell after cell in the order drawn.
+TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
+    const CellCase c = GetParam();
+    const CellRowScene scene(c.rout);
+    Image img(CellRowScene::kWidth, CellRowScene::kHeight);
+    scene.Draw(img.surface(), img.all(), c);
+    double worst = 0, sum = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            double want[3];
+            for (int k = 0; k < 3; ++k) want[k] = Channel(kGround, k);
+            for (double cy : CellRowScene::kY)
+                for (size_t i = 0; i < scene.x.size(); ++i) {
+                    const double dx = x - scene.x[i], dy = y - cy;
+                    const double cd = vcl::raster::PixelCoverage(c.disc, dx, dy);
+                    const double cr = RingCoverage(c.rin, c.rout, dx, dy);
+                    for (int k = 0; k < 3; ++k) {
+                        want[k] += (Channel(scene.fill[i], k) - want[k]) * cd;
+                        want[k] += (Channel(scene.ring[i], k) - want[k]) * cr;
+                    }
+                }
+            for (int k = 0; k < 3; ++k) {
+                const double e = std::fabs(Channel(img.at(x, y), k) - want[k]);
+                worst = std::max(worst, e);
+                sum += e;
+            }
+            EXPECT_EQ(img.at(x, y) >> 24, 0xFFu) << x << "," << y;
+        }
+    EXPECT_LE(worst, c.maxError);
+    EXPECT_LE(sum / (3.0 * img.px.size()), 0.5);
+}
+
+// One call per cell, the row in one call, and the row clipped: the same pixels.
+TEST_P(CellTest, RowCellByCellAndClippedAgree) {
+    const CellCase c = GetParam();
+    const CellRowScene scene(c.rout);
+    Image row(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image single(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image clipped(CellRowScene::kWidth, CellRowScene::kHeight);
+    const QRect clip(7, 4, 19, 14);
+    scene.Draw(row.surface(), row.all(), c);
+    scene.Draw(clipped.surface(), clip, c);
+    for (double cy : CellRowScene::kY)
+        for (size_t i = 0; i < scene.x.size(); ++i)
+            vcl::raster::FillDiscAndRing(single.surface(), single.all(), scene.x[i], cy, c.disc,
+                                         scene.fill[i], c.rin, c.rout, scene.ring[i]);
+    for (int y = 0; y < row.height; ++y)
+        for (int x = 0; x < row.width; ++x) {
+            EXPECT_EQ(single.at(x, y), row.at(x, y)) << x << "," << y;
+            EXPECT_EQ(clipped.at(x, y), clip.contains(x, y) ? row.at(x, y) : kGround)
+                << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
+                         ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 3},
+                                           CellCase{"Rows256", 1.18, 1.08, 2.08, 4},
+                                           CellCase{"Rows100", 4.3, 4.0, 5.2, 8},
+                                           CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 4},
+                                           CellCase{"Solid", 1.5, 0.0, 1.0, 3}),
+                         [](const ::testing::TestParamInfo<CellCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(CellTest, NothingForInvalidCells) {
+    const float x[] = {10.2f, std::nanf(""), 1e12f};
+    const uint32_t fill[] = {kInk, kInk, kInk}, ring[] = {kInk, kInk, kInk};
+    struct Invalid {
+        double cy, disc, rin, rout;
+    } none[] = {{5, 0, 0, 0}, {5, -1, 0, -2}, {NAN, 1, 0.5, 1.5}, {5, 0, 1.5, 1.5}};
+    for (const Invalid& c : none) {
+        Image img(20, 12);
+        vcl::raster::FillCellRow(img.surface(), img.all(), c.cy, x, fill, ring, 3, c.disc, c.rin,
+                                 c.rout);
+        EXPECT_EQ(std::count(img.px.begin(), img.px.end(), kGround), long(img.px.size()))
+            << c.cy << " " << c.disc << " " << c.rin << " " << c.rout;
+    }
+    // The valid first cell is drawn; the centres that are not numbers, or too far, are not.
+    Image img(20, 12);
+    vcl::raster::FillCellRow(img.surface(), img.all(), 5.5, x, fill, ring, 3, 1.0, 0.5, 1.5);
+    EXPECT_NE(img.at(10, 5), kGround);
+    EXPECT_EQ(img.at(18, 5), kGround);
+}
+
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
     Image img(20, 10);
     vcl::raster::FillRect(img.surface(), QRect(-5, 8, 10, 10), 0x123456);

@@ -91,14 +91,18 @@ double MeanAbsoluteError(const QImage& image, const Exact& e) {
 struct Scene {
     int rows;
     bool borders;
+    bool fullHd = false;  // a 1920 x 1080 monitor with a 40-pixel task bar, not the design size
 };
 std::ostream& operator<<(std::ostream& o, const Scene& s) {
-    return o << s.rows << " rows" << (s.borders ? " with borders" : "");
+    return o << s.rows << " rows" << (s.borders ? " with borders" : "")
+             << (s.fullHd ? " on 1920x1080" : "");
 }
 
 class QualityTest : public FormTest, public ::testing::WithParamInterface<Scene> {};
 
 TEST_P(QualityTest, WithinTwoLevelsAndNoWorseThanQPainter) {
+    if (GetParam().fullHd)
+        system.monitors = {{vcl::Rect(0, 0, 1920, 1080), vcl::Rect(0, 0, 1920, 1040)}};
     auto f = MakeForm();
     // Strong colours side by side, so that every edge is a large step.
     const uint32_t fills[] = {0x0000FF, 0x00C000, 0xFF0000, 0x000000};
@@ -130,6 +134,7 @@ TEST_P(QualityTest, WithinTwoLevelsAndNoWorseThanQPainter) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QualityTest,
                          ::testing::Values(Scene{6, true}, Scene{40, true}, Scene{512, true},
-                                           Scene{40, false}, Scene{512, false}));
+                                           Scene{40, false}, Scene{512, false},
+                                           Scene{512, true, true}, Scene{512, false, true}));
 
 }  // namespace
