@@ -1,41 +1,44 @@
 #include "model/triangle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
+#include <iterator>
 
 namespace lodra {
 
-CellPos MakePointF(float x, float y) {
-    return CellPos{x, y};
-}
+namespace {
 
-int64_t AddCapped(int64_t a, int64_t b) {
-    if (a < 0 || b < 0) return -1;
-    if (a > std::numeric_limits<int64_t>::max() - b) return -1;
-    return a + b;
-}
+// Rows of no-cell markers to copy from.
+struct MarkerRows {
+    int32_t num[kTableSize];
+    CellPos pos[kTableSize];
+    MarkerRows() {
+        std::fill(std::begin(num), std::end(num), -1);
+        std::fill(std::begin(pos), std::end(pos), MakePointF(kNoCellPos, kNoCellPos));
+    }
+};
+const MarkerRows kMarkers;
 
-int64_t DigitCount(int64_t v) {
-    if (v <= 0) return 1;
-    // Above 10^10 every value is sized as eleven digits; below, the float is exact enough.
-    const double s = v > 10000000000LL ? 1e10 : static_cast<double>(static_cast<float>(v));
-    const int64_t d = static_cast<int64_t>(std::floor(std::log10(s))) + 1;
-    return d < 2 ? 2 : d;
-}
+}  // namespace
 
 void LodraState::BuildTriangle() {
     const int N = LineNo;
     const int32_t m = ModeNo;
 
-    // 1, 2: no-cell markers over the (N + 1) x (N + 1) square the triangle sits in.
-    for (int r = 0; r <= N; ++r) {
-        lodranum[0][r] = -1;
-        lodrapos[0][r] = MakePointF(kNoCellPos, kNoCellPos);
-    }
+    // 1, 2: no-cell markers over the (N + 1) x (N + 1) square the triangle sits in, and
+    // beyond it row 0's entries copied into rows 1 .. N. The triangle's own entries are
+    // written below.
+    std::memcpy(lodranum[0], kMarkers.num, (N + 1) * sizeof(int32_t));
+    std::memcpy(lodrapos[0], kMarkers.pos, (N + 1) * sizeof(CellPos));
+    const size_t beyond = kTableSize - (N + 1);
     for (int n = 1; n <= N; ++n) {
-        std::memcpy(lodranum[n], lodranum[0], sizeof lodranum[0]);
-        std::memcpy(lodrapos[n], lodrapos[0], sizeof lodrapos[0]);
+        // Row N has no cell.
+        const int from = n < N ? n + 1 : 0;
+        std::memcpy(lodranum[n] + from, kMarkers.num, (N + 1 - from) * sizeof(int32_t));
+        std::memcpy(lodrapos[n] + from, kMarkers.pos, (N + 1 - from) * sizeof(CellPos));
+        std::memcpy(lodranum[n] + N + 1, lodranum[0] + N + 1, beyond * sizeof(int32_t));
+        std::memcpy(lodrapos[n] + N + 1, lodrapos[0] + N + 1, beyond * sizeof(CellPos));
     }
 
     // 3: residues by their own recurrence, exact where the values overflow.
@@ -68,14 +71,15 @@ void LodraState::BuildTriangle() {
     const float T = static_cast<float>((U - (N - 1) * static_cast<double>(H)) / 2.0);
 
     // 7: centres, mapped onto 2*wx by 2*wy pixels.
+    // x depends on r - n / 2 alone, so each of its 2N + 1 values is computed once.
     const double xScale = (2.0 * wx) * static_cast<double>(R2);
+    float xOf[2 * kMaxLines + 1];  // at 2r - n + N
+    for (int k = -N; k <= N; ++k)
+        xOf[k + N] = static_cast<float>((k / 2.0) * xScale / static_cast<double>(D));
     for (int n = 0; n < N; ++n) {
         const float Y = static_cast<float>(n * static_cast<double>(H) + T);
         const float y = static_cast<float>(static_cast<double>(Y) * 2.0 * wy / U);
-        for (int r = 0; r <= n; ++r) {
-            const float x = static_cast<float>((r - n / 2.0) * xScale / static_cast<double>(D));
-            lodrapos[n][r] = MakePointF(x, y);
-        }
+        for (int r = 0; r <= n; ++r) lodrapos[n][r] = MakePointF(xOf[2 * r - n + N], y);
     }
 
     // 8: the radius straight from the integers, not from R.

@@ -15,13 +15,29 @@ struct CellPos {
     float y;
 };
 
-CellPos MakePointF(float x, float y);
+inline CellPos MakePointF(float x, float y) {
+    return CellPos{x, y};
+}
 
 // a + b, or -1 (the overflow marker) when an operand is negative or the sum exceeds 2^63 - 1.
-int64_t AddCapped(int64_t a, int64_t b);
+inline int64_t AddCapped(int64_t a, int64_t b) {
+    int64_t sum;
+    // Without branches: most cells of a large triangle are markers, the rest sums.
+    const bool capped = ((a | b) < 0) | __builtin_add_overflow(a, b, &sum);
+    return capped ? -1 : sum;
+}
 
 // The digit count that sizes a cell's text: 2 .. 11 for a value, 1 for the overflow marker.
-int64_t DigitCount(int64_t v);
+inline int64_t DigitCount(int64_t v) {
+    if (v <= 0) return 1;
+    // Above 10^10 every value is sized as eleven digits; below, the float is exact enough.
+    // The digits of the whole number s, counted against the powers of ten, which a double
+    // holds exactly.
+    const double s = v > 10000000000LL ? 1e10 : static_cast<double>(static_cast<float>(v));
+    int64_t d = 1;
+    for (double p = 10.0; p <= s; p *= 10.0) ++d;
+    return d < 2 ? 2 : d;
+}
 
 // A cell reference: position r first, then row n; (-1, -1) is no cell.
 struct CellRef {
