@@ -29,10 +29,6 @@ int GreyLevel(float greyRatio) {
     return greyRatio >= 1.0f ? 63 : TruncInt(255.0 - 192.0 * static_cast<double>(greyRatio));
 }
 
-uint32_t BorderColor(uint32_t fill, uint32_t mask) {
-    return (fill | 0x555555u) & mask;
-}
-
 QString CellText(const LodraState& s, int n, int r) {
     if (s.ShowvalMode == 1) return QString::number(s.lodranum[n][r]);
     if (s.ShowvalMode == 2 && s.lodraval[n][r] > 0) return QString::number(s.lodraval[n][r]);

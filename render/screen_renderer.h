@@ -34,7 +34,9 @@ QString CellText(const LodraState& s, int n, int r);
 int CellTextSize(const LodraState& s, int n, int r, int textSize);
 
 // The outline colour decides whether a cell gets a circle at all.
-uint32_t BorderColor(uint32_t fill, uint32_t mask);
+inline uint32_t BorderColor(uint32_t fill, uint32_t mask) {
+    return (fill | 0x555555u) & mask;
+}
 
 // Draws the whole image of imageWidth x imageHeight on a canvas on which drawing has
 // begun. Returns the text size after the fit loop.
