@@ -4,7 +4,7 @@
 // y grows downward. Every call blends one shape over what is there:
 //     pixel := pixel + (colour - pixel) x coverage,   coverage in [0, 1],
 // so shapes drawn one after another composite in the order they are drawn. The coverage
-// is the analytic area of the shape in the pixel, rounded to 1/255 for the blend; shapes up
+// is the analytic area of the shape in the pixel, rounded to 1/256 for the blend; shapes up
 // to kStampMaxRadius take it from a table made once per pair of radii, for their centre
 // snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes).
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
@@ -35,8 +35,9 @@ constexpr double kStampMaxRadius = 16.0;
 void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb);
 
-// The disc of radius `disc` and then the ring, both about (cx, cy): the same as two
-// FillAnnulus calls, sharing the work the two have in common.
+// The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
+// would blend them, in one pass: each pixel takes both areas at once and is rounded once.
+// Up to kStampMaxRadius the centre is snapped to 1/64 .. 1/32 of a pixel.
 void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 
