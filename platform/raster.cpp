@@ -11,6 +11,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace vcl::raster {
 
@@ -509,6 +512,44 @@ bool DrawCellPairs(const Surface& s, const QRect& clip, const PlacedCell& c, uin
 }
 #endif
 
+#ifdef __x86_64__
+// Four pixels of each row, from an even column, as BlendCellPair does two: with 256-bit
+// vectors where the processor has them. The pixels are read and written as two pairs, as
+// the narrower path does, so that each pair's store reaches the next cell's load of it.
+__attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const uint8_t* row,
+                                                  int rowBytes, int h, uint32_t fill,
+                                                  uint32_t ring) {
+    const __m256i fillv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill))));
+    const __m256i ringv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring))));
+    // Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
+    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
+                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m256i toB = _mm256_add_epi8(toF, _mm256_set1_epi8(2));
+    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) {
+        __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
+        w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
+        const __m256i ww = _mm256_broadcastsi128_si256(w);
+        const __m256i f = _mm256_shuffle_epi8(ww, toF), b = _mm256_shuffle_epi8(ww, toB);
+        const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
+        const __m128i pixels =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
+        __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
+                                       _mm256_mullo_epi16(fillv, f));
+        sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(ringv, b), half));
+        const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(sum, 8), sum);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+    }
+}
+
+bool& WideVectors() {
+    static bool on = __builtin_cpu_supports("avx2");
+    return on;
+}
+#endif
+
 void DrawCell(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
               uint32_t ring) {
 #ifdef __SSE2__
@@ -716,6 +757,9 @@ void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(Q, 0.0, cy);
     const CellStamp::Box* boxes = st.box.data() + line.centre;
+#ifdef __x86_64__
+    const bool wide = WideVectors();
+#endif
     for (int i = 0; i < count; ++i) {
         const double cx = x[i];
         if (!Placeable(cx)) continue;
@@ -723,22 +767,40 @@ void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
         if (qx == Q) qx = 0, ++ix;
         const PlacedCell c = Place(st, boxes[qx], ix, line.iy);
 #ifdef __SSE2__
-        // The common box of the smallest cells, three rows of two pairs, without loops.
+        // The common box of the smallest cells: rows of two pairs, four pixels.
         const int first = c.x0 & ~1;
         // Two pairs exactly: their last pixel is the box's last or its empty one.
         const int end = c.x0 + c.w;
-        if (c.h == 3 && end >= first + 3 && end <= first + 4 && first >= clip.left() &&
-            first + 4 <= clip.right() + 1 && c.y0 >= clip.top() && c.y0 + 3 <= clip.bottom() + 1) {
-            const CellColours colours(Opaque(fill[i]), Opaque(ring[i]));
+        if (end >= first + 3 && end <= first + 4 && first >= clip.left() &&
+            first + 4 <= clip.right() + 1 && c.y0 >= clip.top() &&
+            c.y0 + c.h <= clip.bottom() + 1) {
             uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
             const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
             const int rowBytes = 2 * (c.w + 2);
-            CellRows<2>(p, s.stride, row, rowBytes, 3, colours);
+#ifdef __x86_64__
+            if (wide) {
+                CellQuadRows(p, s.stride, row, rowBytes, c.h, Opaque(fill[i]), Opaque(ring[i]));
+                continue;
+            }
+#endif
+            const CellColours colours(Opaque(fill[i]), Opaque(ring[i]));
+            if (c.h == 3)
+                CellRows<2>(p, s.stride, row, rowBytes, 3, colours);
+            else
+                CellRows<2>(p, s.stride, row, rowBytes, c.h, colours);
             continue;
         }
 #endif
         DrawCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
     }
+}
+
+void UseWideVectors(bool on) {
+#ifdef __x86_64__
+    WideVectors() = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
 }
 
 void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,

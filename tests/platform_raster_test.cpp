@@ -271,6 +271,20 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
         }
 }
 
+// The processor's wide vectors, where it has them, and the narrower path: the same pixels.
+TEST_P(CellTest, WideAndNarrowVectorsAgree) {
+    const CellCase c = GetParam();
+    const CellRowScene scene(c.rout);
+    Image wide(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image narrow(CellRowScene::kWidth, CellRowScene::kHeight);
+    vcl::raster::UseWideVectors(true);
+    scene.Draw(wide.surface(), wide.all(), c);
+    vcl::raster::UseWideVectors(false);
+    scene.Draw(narrow.surface(), narrow.all(), c);
+    vcl::raster::UseWideVectors(true);
+    EXPECT_EQ(wide.px, narrow.px);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                          ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 3},
                                            CellCase{"Rows256", 1.18, 1.08, 2.08, 4},
