@@ -18,13 +18,23 @@ TDirect2DCanvas::TDirect2DCanvas(TCanvas* canvas, const TRect& bounds, Engine en
     : bitmap_(canvas->Bitmap()), bounds_(bounds), engine_(engine) {}
 
 TDirect2DCanvas::~TDirect2DCanvas() {
-    if (painter_) EndDraw();
+    if (begun_) EndDraw();
 }
 
+// The pixels are taken, and the painter started, at the first drawing: a bitmap that shares
+// its pixels with a copy of it is then written without first copying what the drawing may
+// cover anyway (see TCanvas::Rectangle).
 void TDirect2DCanvas::BeginDraw() {
-    if (painter_ || bitmap_->Empty()) return;
+    if (begun_ || bitmap_->Empty()) return;
+    begun_ = true;
+    clip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) &
+            bitmap_->Image().rect();
+    bitmap_->SetActivePainter(nullptr, [this] { Flush(); });
+}
+
+void TDirect2DCanvas::Start() {
+    if (painter_) return;
     QImage& image = bitmap_->Image();
-    clip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) & image.rect();
     // The pixels are ours before the painter starts: Qt's raster painter writes straight
     // into the same memory, so both can draw in turn.
     surface_ = raster::Surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
@@ -37,12 +47,15 @@ void TDirect2DCanvas::BeginDraw() {
 }
 
 void TDirect2DCanvas::EndDraw() {
-    if (!painter_) return;
+    if (!begun_) return;
     Flush();
     bitmap_->SetActivePainter(nullptr);
-    painter_->end();
-    painter_.reset();
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
     surface_ = raster::Surface{};
+    begun_ = false;
     bitmap_->Changed();
 }
 
@@ -65,12 +78,14 @@ void TDirect2DCanvas::Flush() {
     if (row_.count) DrawRow();
     if (!disc_.held) return;
     disc_.held = false;
+    Start();
     raster::FillAnnulus(surface_, clip_, disc_.x, disc_.y, 0.0, disc_.r, Rgb(disc_.colour));
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {
-    if (!painter_) return;
+    if (!begun_) return;
     Flush();
+    Start();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
     if (Exact())
         raster::FillRect(surface_, rect & clip_, Rgb(Brush.Color));
@@ -85,8 +100,9 @@ bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, T
 }
 
 void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
-    if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
+    if (!begun_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
     Flush();
+    Start();
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(ToQColor(Brush.Color));
     painter_->drawEllipse(QPointF(e.x, e.y), e.radiusX, e.radiusY);
@@ -95,6 +111,7 @@ void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
 // The stroke is centred on the outline; on a radius below half the pen it closes into a
 // disc.
 void TDirect2DCanvas::DrawRow() {
+    Start();
     CellRow& row = row_;
     uint32_t fill[CellRow::kCapacity], ring[CellRow::kCapacity];
     for (int i = 0; i < row.count; ++i) fill[i] = Rgb(row.fill[i]), ring[i] = Rgb(row.ring[i]);
@@ -105,11 +122,12 @@ void TDirect2DCanvas::DrawRow() {
 }
 
 void TDirect2DCanvas::DrawEllipseOther(const D2D1_ELLIPSE& e) {
-    if (!painter_ || !(e.radiusX > 0) || !(e.radiusY > 0) || Pen.Style == TPenStyle::psClear ||
+    if (!begun_ || !(e.radiusX > 0) || !(e.radiusY > 0) || Pen.Style == TPenStyle::psClear ||
         Pen.Width <= 0)
         return;
     const double half = Pen.Width / 2.0;
     Flush();
+    Start();
     if (FillRing(e, double(e.radiusX) - half, double(e.radiusX) + half, Pen.Color)) return;
     QPen pen(ToQColor(Pen.Color));
     pen.setWidthF(Pen.Width);
@@ -128,8 +146,9 @@ int TDirect2DCanvas::TextHeight(const QString&) {
 }
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
-    if (!painter_ || text.isEmpty()) return;
+    if (!begun_ || text.isEmpty()) return;
     Flush();
+    Start();
     TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
         FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));

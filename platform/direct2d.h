@@ -52,7 +52,7 @@ class TDirect2DCanvas {
     // Filled with the brush colour; negative or zero radii draw nothing.
     void FillEllipse(const D2D1_ELLIPSE& e) {
         // Circles, the common case, are held here without a call (see HeldDisc).
-        if (Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
+        if (begun_ && Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
             if (disc_.held) Flush();
             disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
             return;
@@ -79,7 +79,10 @@ class TDirect2DCanvas {
     TextFace& Face();
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
-    bool Exact() const { return engine_ == Engine::Exact && surface_.bits; }
+    bool Exact() const { return engine_ == Engine::Exact; }
+    // The bitmap's pixels and the painter, at the first drawing after BeginDraw.
+    void Start();
+    bool begun_ = false;
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
     // A filled circle is held back until the next call, which may be its own outline: the

@@ -53,9 +53,9 @@ namespace {
 // A painter for one GDI call: the active canvas's, in its own state, or a new one.
 class GdiPainter {
   public:
-    explicit GdiPainter(TBitmap* b) : shared_(b->ActivePainter()) {
+    // What the canvas still holds back is drawn first, which may start its painter.
+    explicit GdiPainter(TBitmap* b) : shared_((b->FlushActive(), b->ActivePainter())) {
         if (shared_) {
-            b->FlushActive();
             shared_->save();
             shared_->setRenderHint(QPainter::Antialiasing, false);
             shared_->setClipping(false);
@@ -97,9 +97,27 @@ void TBitmap::SetSize(int w, int h) {
     Changed();
 }
 
+// The two share the pixels until either is drawn on, which then takes a copy of its own.
 void TBitmap::Assign(const TBitmap& other) {
-    image_ = other.image_.copy();
+    image_ = other.image_;
     Changed();
+}
+
+void TBitmap::WillCoverAll() {
+    if (image_.isNull() || image_.isDetached()) return;
+    // The pixels of an earlier picture, once no copy shares them any more: a redraw after
+    // a redraw takes turns between two buffers instead of making a new one each time.
+    static QImage spare;
+    QImage shared = image_;
+    if (!spare.isNull() && spare.isDetached() && spare.size() == image_.size() &&
+        spare.format() == image_.format()) {
+        image_ = std::move(spare);
+    } else {
+        image_ = QImage(shared.size(), shared.format());
+    }
+    image_.setDotsPerMeterX(shared.dotsPerMeterX());
+    image_.setDotsPerMeterY(shared.dotsPerMeterY());
+    spare = std::move(shared);
 }
 
 void TBitmap::Assign(const QImage& image) {
@@ -117,8 +135,14 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     QImage& img = owner_->Image();
     if (img.isNull() || img.width() == 0 || img.height() == 0) return;
     {
-        GdiPainter p(owner_);
         const QRect r(left, top, right - left, bottom - top);
+        // A solid rectangle over every pixel, with nothing else drawing on the bitmap: the
+        // pixels it shares with a copy need not be copied first.
+        owner_->FlushActive();
+        if (!owner_->ActivePainter() && Brush.Style == TBrushStyle::bsSolid &&
+            Pen.Style == TPenStyle::psClear && r.contains(img.rect()))
+            owner_->WillCoverAll();
+        GdiPainter p(owner_);
         if (Brush.Style == TBrushStyle::bsSolid) p->fillRect(r, ToQColor(Brush.Color));
         if (Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
             QPen pen(ToQColor(Pen.Color));

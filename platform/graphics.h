@@ -83,6 +83,8 @@ class TBitmap {
     // An independent copy of the other bitmap's pixels and size.
     void Assign(const TBitmap& other);
     void Assign(const QImage& image);
+    // Every pixel is about to be painted over: pixels shared with a copy are not copied.
+    void WillCoverAll();
     bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
 
     TCanvas* Canvas() { return &canvas_; }

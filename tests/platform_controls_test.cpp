@@ -8,11 +8,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/buttons.h"
 #include "platform/comctrls.h"
+#include "platform/direct2d.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
@@ -616,6 +618,106 @@ TEST_F(PlatformSpeedButton, GlyphImageIsOneStateWithItsKeyColourCleared) {
     EXPECT_EQ(qAlpha(whole.pixel(0, 20)), 0);
     EXPECT_EQ(qAlpha(whole.pixel(10, 10)), 0);
     EXPECT_EQ(whole.pixel(21, 20), keys[1]);  // another image's key is just a colour now
+}
+
+// ---- Copies of bitmaps ----
+
+// A copy shares the pixels until either side is drawn on: whatever draws on one, in
+// whatever order, the other keeps its picture.
+TEST(PlatformBitmapCopy, EachSideKeepsItsPixelsWhateverDrawsOnTheOther) {
+    using Draw = std::function<void(TBitmap&)>;
+    auto gdiRect = [](TRect r, TColor c) {
+        return [r, c](TBitmap& b) {
+            b.Canvas()->Brush.Color = c;
+            b.Canvas()->Brush.Style = TBrushStyle::bsSolid;
+            b.Canvas()->Pen.Style = TPenStyle::psClear;
+            b.Canvas()->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        };
+    };
+    // A redraw's order: the canvas begins, a rectangle over everything, then circles.
+    const Draw redraw = [](TBitmap& b) {
+        TDirect2DCanvas canvas(b.Canvas(), Rect(0, 0, 20, 10));
+        canvas.BeginDraw();
+        b.Canvas()->Brush.Color = 0x00FFFF;
+        b.Canvas()->Pen.Style = TPenStyle::psClear;
+        b.Canvas()->Rectangle(0, 0, 20, 10);
+        canvas.Brush.Color = 0xFF0000;
+        canvas.FillEllipse(Ellipse(5, 5, 3, 3));
+        canvas.EndDraw();
+    };
+    const Draw circle = [](TBitmap& b) {
+        TDirect2DCanvas canvas(b.Canvas(), Rect(0, 0, 20, 10));
+        canvas.BeginDraw();
+        canvas.Brush.Color = 0xFF0000;
+        canvas.FillEllipse(Ellipse(5, 5, 3, 3));
+        canvas.EndDraw();
+    };
+    const Draw stretch = [](TBitmap& b) {
+        TBitmap from;
+        from.SetSize(2, 2);
+        from.Image().fill(0xFF123456);
+        StretchBlt(b.Canvas()->Handle(), 0, 0, 20, 10, from.Canvas()->Handle(), 0, 0, 2, 2,
+                   SRCCOPY);
+    };
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {{"rectangle over all", gdiRect(Rect(0, 0, 20, 10), 0x0000FF)},
+                 {"rectangle past all", gdiRect(Rect(-3, -3, 30, 30), 0x0000FF)},
+                 {"rectangle in part", gdiRect(Rect(2, 2, 6, 6), 0x0000FF)},
+                 {"redraw", redraw},
+                 {"circle", circle},
+                 {"stretch", stretch}};
+    for (const auto& c : cases)
+        for (bool onCopy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (onCopy ? ", on the copy" : ""));
+            TBitmap original;
+            original.SetSize(20, 10);
+            original.Image().fill(0xFF00FF00);
+            original.Image().setPixel(7, 3, 0xFFFFFFFF);
+            const QImage before = original.Image().copy();
+            TBitmap copy;
+            copy.Assign(original);
+            TBitmap& drawn = onCopy ? copy : original;
+            TBitmap& kept = onCopy ? original : copy;
+            // The same drawing on a bitmap of its own, for the pixels it must leave.
+            TBitmap alone;
+            alone.SetSize(20, 10);
+            alone.Image() = before.copy();
+            c.draw(drawn);
+            c.draw(alone);
+            EXPECT_EQ(kept.Image(), before);
+            EXPECT_EQ(drawn.Image(), alone.Image());
+            EXPECT_NE(drawn.Image(), before);
+        }
+}
+
+// Redraw after redraw, each followed by a new copy as the snapshot, the old one let go:
+// every copy keeps the picture of its own round, while the buffers are taken in turns.
+TEST(PlatformBitmapCopy, RoundsOfFullPaintsAndCopiesKeepEachRoundsPicture) {
+    TBitmap picture;
+    picture.SetSize(20, 10);
+    std::unique_ptr<TBitmap> snapshot;
+    std::vector<std::unique_ptr<TBitmap>> kept;
+    for (int round = 0; round < 5; ++round) {
+        const TColor colour = 0x102030 * TColor(round + 1);
+        picture.Canvas()->Brush.Color = colour;
+        picture.Canvas()->Brush.Style = TBrushStyle::bsSolid;
+        picture.Canvas()->Pen.Style = TPenStyle::psClear;
+        picture.Canvas()->Rectangle(0, 0, 20, 10);
+        picture.Image().setPixel(round, 0, 0xFFFFFFFF);
+        auto next = std::make_unique<TBitmap>();
+        next->Assign(picture);
+        if (round % 2) kept.push_back(std::move(snapshot));  // some copies outlive their turn
+        snapshot = std::move(next);
+        EXPECT_EQ(snapshot->Image(), picture.Image());
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int round = int(2 * i);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(kept[i]->Image().pixel(round, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(FromRgb32(kept[i]->Image().pixel(19, 9)), 0x102030 * TColor(round + 1));
+    }
 }
 
 // ---- Stretched bitmaps and the track bar's thumb ----
