@@ -538,7 +538,9 @@ __attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const
         __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
                                        _mm256_mullo_epi16(fillv, f));
         sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(ringv, b), half));
-        const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(sum, 8), sum);
+        sum = _mm256_srli_epi16(sum, 8);
+        // Each lane packs its two pixels into its low eight bytes.
+        const __m256i out = _mm256_packus_epi16(sum, sum);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
     }
@@ -766,28 +768,16 @@ void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
         int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
         if (qx == Q) qx = 0, ++ix;
         const PlacedCell c = Place(st, boxes[qx], ix, line.iy);
-#ifdef __SSE2__
-        // The common box of the smallest cells: rows of two pairs, four pixels.
-        const int first = c.x0 & ~1;
-        // Two pairs exactly: their last pixel is the box's last or its empty one.
-        const int end = c.x0 + c.w;
-        if (end >= first + 3 && end <= first + 4 && first >= clip.left() &&
+#ifdef __x86_64__
+        // The common box of the smallest cells, four pixels a row from an even column:
+        // the last is the box's last or its empty one.
+        const int first = c.x0 & ~1, end = c.x0 + c.w;
+        if (wide && end >= first + 3 && end <= first + 4 && first >= clip.left() &&
             first + 4 <= clip.right() + 1 && c.y0 >= clip.top() &&
             c.y0 + c.h <= clip.bottom() + 1) {
-            uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-            const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
-            const int rowBytes = 2 * (c.w + 2);
-#ifdef __x86_64__
-            if (wide) {
-                CellQuadRows(p, s.stride, row, rowBytes, c.h, Opaque(fill[i]), Opaque(ring[i]));
-                continue;
-            }
-#endif
-            const CellColours colours(Opaque(fill[i]), Opaque(ring[i]));
-            if (c.h == 3)
-                CellRows<2>(p, s.stride, row, rowBytes, 3, colours);
-            else
-                CellRows<2>(p, s.stride, row, rowBytes, c.h, colours);
+            CellQuadRows(s.bits + size_t(c.y0) * s.stride + first, s.stride,
+                         c.row + 2 * (first - c.x0 + 1), 2 * (c.w + 2), c.h, Opaque(fill[i]),
+                         Opaque(ring[i]));
             continue;
         }
 #endif
