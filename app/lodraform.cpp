@@ -92,6 +92,8 @@ void Tform1::FormResize(TObject*) {
         wx = lodra::RoundInt(wy * static_cast<double>(wd));
 
     TBitmap blank;
+    // Drawn at the device resolution of the output the window is on.
+    blank.SetPixelRatio(PImage->PixelRatio());
     blank.SetSize(PImage->Width(), PImage->Height());
     PImage->Picture()->Assign(blank);
 

@@ -251,6 +251,8 @@ void Tform1::CreateControls() {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    // Another output scale: the same picture anew at the new resolution, no size changes.
+    PImage->OnPixelRatioChange = [this] { FormResize(this); };
     Timer1->SetOnTimer([this](TObject* s) { Timer1Timer(s); });
 
     ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };

@@ -27,8 +27,10 @@ TDirect2DCanvas::~TDirect2DCanvas() {
 void TDirect2DCanvas::BeginDraw() {
     if (begun_ || bitmap_->Empty()) return;
     begun_ = true;
-    clip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) &
-            bitmap_->Image().rect();
+    scale_ = bitmap_->PixelRatio();
+    paintClip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) &
+                 QRect(0, 0, bitmap_->Width(), bitmap_->Height());
+    clip_ = Device(paintClip_) & bitmap_->Image().rect();
     bitmap_->SetActivePainter(nullptr, [this] { Flush(); });
 }
 
@@ -42,7 +44,7 @@ void TDirect2DCanvas::Start() {
     painter_ = std::make_unique<QPainter>(&image);
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
-    painter_->setClipRect(clip_);
+    painter_->setClipRect(paintClip_);
     bitmap_->SetActivePainter(painter_.get(), [this] { Flush(); });
 }
 
@@ -61,12 +63,12 @@ void TDirect2DCanvas::EndDraw() {
 
 void TDirect2DCanvas::SetFontName(const QString& name) {
     fontName_ = name;
-    face_ = nullptr;
+    face_ = deviceFace_ = nullptr;
 }
 
 void TDirect2DCanvas::SetFontSize(int points) {
     fontSize_ = points;
-    face_ = nullptr;
+    face_ = deviceFace_ = nullptr;
 }
 
 TextFace& TDirect2DCanvas::Face() {
@@ -74,12 +76,26 @@ TextFace& TDirect2DCanvas::Face() {
     return *face_;
 }
 
+TextFace& TDirect2DCanvas::DeviceFace() {
+    if (scale_ == 1) return Face();
+    if (!deviceFace_) deviceFace_ = &TextFace::Get(fontName_, fontSize_, scale_);
+    return *deviceFace_;
+}
+
+QRect TDirect2DCanvas::Device(const QRect& r) const {
+    if (scale_ == 1) return r;
+    const int l = ToDevice(r.left(), scale_), t = ToDevice(r.top(), scale_);
+    return QRect(l, t, ToDevice(r.left() + r.width(), scale_) - l,
+                 ToDevice(r.top() + r.height(), scale_) - t);
+}
+
 void TDirect2DCanvas::Flush() {
     if (row_.count) DrawRow();
     if (!disc_.held) return;
     disc_.held = false;
     Start();
-    raster::FillAnnulus(surface_, clip_, disc_.x, disc_.y, 0.0, disc_.r, Rgb(disc_.colour));
+    raster::FillAnnulus(surface_, clip_, disc_.x * scale_, disc_.y * scale_, 0.0, disc_.r * scale_,
+                        Rgb(disc_.colour));
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {
@@ -88,14 +104,15 @@ void TDirect2DCanvas::FillRect(const TRect& r) {
     Start();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
     if (Exact())
-        raster::FillRect(surface_, rect & clip_, Rgb(Brush.Color));
+        raster::FillRect(surface_, Device(rect) & clip_, Rgb(Brush.Color));
     else
         painter_->fillRect(rect, ToQColor(Brush.Color));
 }
 
 bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour) {
     if (!Exact() || e.radiusX != e.radiusY) return false;
-    raster::FillAnnulus(surface_, clip_, e.x, e.y, rin, rout, Rgb(colour));
+    raster::FillAnnulus(surface_, clip_, e.x * scale_, e.y * scale_, rin * scale_, rout * scale_,
+                        Rgb(colour));
     return true;
 }
 
@@ -115,9 +132,15 @@ void TDirect2DCanvas::DrawRow() {
     CellRow& row = row_;
     uint32_t fill[CellRow::kCapacity], ring[CellRow::kCapacity];
     for (int i = 0; i < row.count; ++i) fill[i] = Rgb(row.fill[i]), ring[i] = Rgb(row.ring[i]);
-    const double half = row.penWidth / 2.0;
-    raster::FillCellRow(surface_, clip_, row.y, row.x, fill, ring, row.count, row.disc,
-                        double(row.radius) - half, double(row.radius) + half);
+    const double half = row.penWidth / 2.0, s = scale_;
+    const float* x = row.x;
+    float scaled[CellRow::kCapacity];
+    if (s != 1) {
+        for (int i = 0; i < row.count; ++i) scaled[i] = static_cast<float>(row.x[i] * s);
+        x = scaled;
+    }
+    raster::FillCellRow(surface_, clip_, row.y * s, x, fill, ring, row.count, row.disc * s,
+                        (double(row.radius) - half) * s, (double(row.radius) + half) * s);
     row.count = 0;
 }
 
@@ -152,7 +175,11 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
         FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));
-    if (Exact() && face.DrawDigits(surface_, clip_, x, y, text, Rgb(fontColor_))) return;
+    // Digits are drawn from masks of the face at device size, from the device pixel of
+    // the text's corner.
+    if (Exact() && DeviceFace().DrawDigits(surface_, clip_, ToDevice(x, scale_),
+                                           ToDevice(y, scale_), text, Rgb(fontColor_)))
+        return;
     painter_->setFont(face.Font());
     painter_->setPen(ToQColor(fontColor_));
     painter_->drawText(QPoint(x, y + face.Metrics().ascent()), text);

@@ -1,5 +1,6 @@
 #pragma once
-// An antialiasing canvas bound to a bitmap, drawing in the bitmap's pixels: ellipses at
+// An antialiasing canvas bound to a bitmap, drawing in the bitmap's own pixels (at its
+// device resolution when its pixel ratio is above 1): ellipses at
 // sub-pixel centres and radii, rectangles and text. Drawing happens between BeginDraw and
 // EndDraw; sizes of fonts are points at 96 pixels per inch. Circles, rectangles and texts
 // of digits go through our own rasterizer by exact pixel coverage; the rest, or everything
@@ -76,7 +77,10 @@ class TDirect2DCanvas {
     void TextOut(int x, int y, const QString& text);
 
   private:
+    // The face as text is measured, in our pixels, and as it is drawn, in device pixels.
     TextFace& Face();
+    TextFace& DeviceFace();
+    QRect Device(const QRect& r) const;
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
     bool Exact() const { return engine_ == Engine::Exact; }
@@ -126,11 +130,15 @@ class TDirect2DCanvas {
     Engine engine_;
     std::unique_ptr<QPainter> painter_;
     raster::Surface surface_{};
-    QRect clip_;
+    // The bitmap's device pixels to one of ours; the rasterizer draws in device pixels, in
+    // clip_, and the painter, which scales by itself, in paintClip_.
+    double scale_ = 1;
+    QRect clip_, paintClip_;
     QString fontName_ = "arial";
     int fontSize_ = 10;
     TColor fontColor_ = clBlack;
     TextFace* face_ = nullptr;
+    TextFace* deviceFace_ = nullptr;
 };
 
 }  // namespace vcl

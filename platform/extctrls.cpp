@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/dispatch.h"
+#include "platform/win32.h"
 
 namespace vcl {
 
@@ -136,7 +137,19 @@ bool TImage::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+double TImage::PixelRatio() const {
+    return Sys().pixelRatio(this);
+}
+
 void TImage::paintEvent(QPaintEvent*) {
+    if (graphic_.isNull() && OnPixelRatioChange && !picture_.Empty() &&
+        PixelRatio() != picture_.PixelRatio() && !ratioChangePending_) {
+        ratioChangePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            ratioChangePending_ = false;
+            if (OnPixelRatioChange) OnPixelRatioChange();
+        });
+    }
     QPainter p(this);
     const QImage& img = graphic_.isNull() ? picture_.Image() : graphic_;
     if (img.isNull()) return;

@@ -59,6 +59,11 @@ class TImage : public QWidget, public TControl {
     TGestureEvent OnGesture;
 
     TBitmap* Picture() { return &picture_; }
+    // The device pixel ratio the picture should have where the image is shown now.
+    double PixelRatio() const;
+    // Runs, from the event loop, when the image is painted at a ratio its picture was not
+    // drawn for (the window went to an output of another scale).
+    std::function<void()> OnPixelRatioChange;
     TCanvas* Canvas() { return picture_.Canvas(); }
     // Pictures with an alpha channel (the artwork) are kept as they are.
     void SetGraphic(const QImage& image);
@@ -76,6 +81,7 @@ class TImage : public QWidget, public TControl {
     QImage graphic_;
     TInteractiveGestures gestures_ = 0;
     TZoomGestureTracker zoom_;
+    bool ratioChangePending_ = false;
 };
 
 // A timer of the event loop: it ticks every Interval ms while enabled, Interval > 0 and a

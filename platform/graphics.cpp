@@ -1,6 +1,8 @@
 #include "platform/graphics.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -81,25 +83,53 @@ class GdiPainter {
 
 TBitmap::TBitmap() : canvas_(this) {}
 
-void TBitmap::SetSize(int w, int h) {
-    w = w < 0 ? 0 : w;
-    h = h < 0 ? 0 : h;
-    if (w == Width() && h == Height() && !image_.isNull()) return;
-    QImage next(w, h, QImage::Format_RGB32);
+namespace {
+
+// Images are 96 pixels per inch, whatever the screen says, so text sized in points on
+// them keeps its pixel size.
+void SetDesignDpi(QImage& image) {
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+}
+
+}  // namespace
+
+void TBitmap::Reallocate(int w, int h) {
+    QImage next(ToDevice(w, ratio_), ToDevice(h, ratio_), QImage::Format_RGB32);
     next.fill(Qt::white);
-    next.setDotsPerMeterX(3780);  // 96 pixels per inch
-    next.setDotsPerMeterY(3780);
-    if (!image_.isNull() && w > 0 && h > 0) {
+    SetDesignDpi(next);
+    next.setDevicePixelRatio(ratio_);
+    if (!image_.isNull() && w > 0 && h > 0 && image_.devicePixelRatio() == ratio_) {
         QPainter p(&next);
         p.drawImage(0, 0, image_);
     }
     image_ = next;
+    width_ = w;
+    height_ = h;
     Changed();
+}
+
+void TBitmap::SetSize(int w, int h) {
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    if (w == Width() && h == Height() && !image_.isNull()) return;
+    Reallocate(w, h);
+}
+
+void TBitmap::SetPixelRatio(double ratio) {
+    if (!(ratio >= 1) || !std::isfinite(ratio)) ratio = 1;
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    image_ = QImage();
+    Reallocate(width_, height_);
 }
 
 // The two share the pixels until either is drawn on, which then takes a copy of its own.
 void TBitmap::Assign(const TBitmap& other) {
     image_ = other.image_;
+    width_ = other.width_;
+    height_ = other.height_;
+    ratio_ = other.ratio_;
     Changed();
 }
 
@@ -117,18 +147,23 @@ void TBitmap::WillCoverAll() {
     }
     image_.setDotsPerMeterX(shared.dotsPerMeterX());
     image_.setDotsPerMeterY(shared.dotsPerMeterY());
+    image_.setDevicePixelRatio(shared.devicePixelRatio());
     spare = std::move(shared);
 }
 
 void TBitmap::Assign(const QImage& image) {
     image_ = image.convertToFormat(QImage::Format_RGB32);
-    image_.setDotsPerMeterX(3780);
-    image_.setDotsPerMeterY(3780);
+    SetDesignDpi(image_);
+    image_.setDevicePixelRatio(1);
+    width_ = image_.width();
+    height_ = image_.height();
+    ratio_ = 1;
     Changed();
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
-    return FromRgb32(image_.pixel(x, y));
+    return FromRgb32(image_.pixel(static_cast<int>((x + 0.5) * ratio_),
+                                  static_cast<int>((y + 0.5) * ratio_)));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -140,7 +175,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
         // pixels it shares with a copy need not be copied first.
         owner_->FlushActive();
         if (!owner_->ActivePainter() && Brush.Style == TBrushStyle::bsSolid &&
-            Pen.Style == TPenStyle::psClear && r.contains(img.rect()))
+            Pen.Style == TPenStyle::psClear && r.contains(QRect(0, 0, owner_->Width(), owner_->Height())))
             owner_->WillCoverAll();
         GdiPainter p(owner_);
         if (Brush.Style == TBrushStyle::bsSolid) p->fillRect(r, ToQColor(Brush.Color));
@@ -195,6 +230,19 @@ bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, i
     const QImage from = src->Bitmap()->Image();
     QImage& to = dest->Bitmap()->Image();
     if (from.isNull() || to.isNull()) return false;
+    // Both rectangles in device pixels, each by its own bitmap's ratio.
+    const double rd = dest->Bitmap()->PixelRatio(), rs = src->Bitmap()->PixelRatio();
+    if (rd != 1 || rs != 1) {
+        auto edge = [](double v, double ratio) {
+            return static_cast<int>(std::clamp(std::round(v * ratio), -1e9, 1e9));
+        };
+        const int dr = edge(1.0 * xDest + wDest, rd), db = edge(1.0 * yDest + hDest, rd);
+        const int sr = edge(1.0 * xSrc + wSrc, rs), sb = edge(1.0 * ySrc + hSrc, rs);
+        xDest = edge(xDest, rd), yDest = edge(yDest, rd);
+        xSrc = edge(xSrc, rs), ySrc = edge(ySrc, rs);
+        wDest = dr - xDest, hDest = db - yDest, wSrc = sr - xSrc, hSrc = sb - ySrc;
+        if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return false;
+    }
     const int x0 = std::max(xDest, 0), x1 = std::min<long long>(1LL * xDest + wDest, to.width());
     const int y0 = std::max(yDest, 0), y1 = std::min<long long>(1LL * yDest + hDest, to.height());
     if (x0 >= x1 || y0 >= y1) return false;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,12 @@ struct TPen {
 
 class TBitmap;
 
+// A coordinate in our pixels as a device pixel edge: rectangles map edge by edge, so that
+// neighbours stay neighbours at any ratio.
+inline int ToDevice(double v, double ratio) {
+    return static_cast<int>(std::round(v * ratio));
+}
+
 // The GDI-like canvas of a bitmap. Every call paints at once.
 class TCanvas {
   public:
@@ -74,22 +81,32 @@ class TBitmap {
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    // Sizes and coordinates are the window's own pixels; the pixels underneath are device
+    // pixels, PixelRatio() of them to one of ours along each side.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     void SetWidth(int w) { SetSize(w, Height()); }
     void SetHeight(int h) { SetSize(Width(), h); }
     // New pixels are white, as a fresh bitmap's are; the old content is kept where it fits.
     void SetSize(int w, int h);
-    // An independent copy of the other bitmap's pixels and size.
+    double PixelRatio() const { return ratio_; }
+    // A ratio below 1 or not finite counts as 1. A change starts the pixels anew, white.
+    void SetPixelRatio(double ratio);
+    // An independent copy of the other bitmap's pixels, size and ratio.
     void Assign(const TBitmap& other);
+    // An image of ratio 1 whatever the image says.
     void Assign(const QImage& image);
     // Every pixel is about to be painted over: pixels shared with a copy are not copied.
     void WillCoverAll();
-    bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
+    bool Empty() const { return image_.isNull() || width_ == 0 || height_ == 0; }
+    // The bitmap's own rectangle, in its own pixels.
+    TRect BoundsRect() const { return Rect(0, 0, width_, height_); }
 
     TCanvas* Canvas() { return &canvas_; }
+    // Device pixels; the image carries the ratio, so a painter on it draws in our pixels.
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
+    // The device pixel under the centre of pixel (x, y).
     TColor Pixel(int x, int y) const;
 
     // While an antialiasing canvas draws on this bitmap, GDI calls paint through its painter,
@@ -110,7 +127,10 @@ class TBitmap {
     }
 
   private:
+    void Reallocate(int w, int h);
     QImage image_;
+    int width_ = 0, height_ = 0;
+    double ratio_ = 1;
     TCanvas canvas_;
     QPainter* activePainter_ = nullptr;
     std::function<void()> flushActive_;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/graphics.h"
@@ -32,24 +33,26 @@ long long FloorDiv(long long a, long long b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-std::map<std::pair<QString, int>, std::unique_ptr<TextFace>>& Faces() {
-    static std::map<std::pair<QString, int>, std::unique_ptr<TextFace>> faces;
+using FaceKey = std::tuple<QString, int, double>;
+
+std::map<FaceKey, std::unique_ptr<TextFace>>& Faces() {
+    static std::map<FaceKey, std::unique_ptr<TextFace>> faces;
     return faces;
 }
 
 }  // namespace
 
-TextFace& TextFace::Get(const QString& name, int points) {
+TextFace& TextFace::Get(const QString& name, int points, double scale) {
     auto& faces = Faces();
-    auto key = std::make_pair(name, points);
+    FaceKey key{name, points, scale};
     auto it = faces.find(key);
     if (it == faces.end())
-        it = faces.emplace(key, std::unique_ptr<TextFace>(new TextFace(name, points))).first;
+        it = faces.emplace(key, std::unique_ptr<TextFace>(new TextFace(name, points, scale))).first;
     return *it->second;
 }
 
-TextFace::TextFace(const QString& name, int points)
-    : font_(ToQFont(name, points * kDesignDpi / 72.0)), metrics_(font_, MetricsDevice()) {
+TextFace::TextFace(const QString& name, int points, double scale)
+    : font_(ToQFont(name, points * kDesignDpi / 72.0 * scale)), metrics_(font_, MetricsDevice()) {
     const QFontMetricsF exact(font_, MetricsDevice());
     for (int d = 0; d < 10; ++d)
         advance64_[d] = static_cast<int>(std::lround(exact.horizontalAdvance(QChar('0' + d)) * 64));
@@ -78,6 +81,8 @@ void TextFace::RenderMasks() {
     const int pad = 2 + metrics_.height() / 4;
     const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDotsPerMeterX(3780);  // the face's pixels, whatever the screen's DPI
+    canvas.setDotsPerMeterY(3780);
     masks_.assign(10 * kPhases, Mask{});
     for (int d = 0; d < 10; ++d) {
         for (int p = 0; p < kPhases; ++p) {

@@ -18,8 +18,9 @@ namespace vcl {
 
 class TextFace {
   public:
-    // The face for a font name and a size in points; the reference stays valid.
-    static TextFace& Get(const QString& name, int points);
+    // The face for a font name and a size in points, `scale` device pixels to one of ours;
+    // the reference stays valid.
+    static TextFace& Get(const QString& name, int points, double scale = 1);
 
     const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
@@ -36,7 +37,7 @@ class TextFace {
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
 
   private:
-    TextFace(const QString& name, int points);
+    TextFace(const QString& name, int points, double scale);
     struct Mask {
         int left = 0, top = 0, width = 0, height = 0;  // from the pen's pixel and the line top
         std::vector<uint8_t> alpha;

@@ -54,6 +54,7 @@ void SystemHooks::Reset() {
     messageBox = RealMessageBox;
     monitors = SystemMonitors;
     keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    pixelRatio = [](const QWidget* w) { return w->devicePixelRatioF(); };
     dpiAwareCalls = 0;
 }
 

@@ -3,6 +3,7 @@
 // system version, process DPI awareness, the monitors, native window styles and message
 // boxes, the state of a key.
 #include <QString>
+#include <QWidget>
 #include <Qt>
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,9 @@ struct SystemHooks {
     std::function<std::vector<TMonitor>()> monitors;
     // The modifier keys held down now, asked of the window system, not taken from events.
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    // Device pixels to one of the window's own pixels where a widget is shown now: above 1
+    // on an output the compositor scales.
+    std::function<double(const QWidget*)> pixelRatio;
     int dpiAwareCalls = 0;
     void Reset();
 };
