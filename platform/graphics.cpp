@@ -162,8 +162,8 @@ void TBitmap::Assign(const QImage& image) {
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
-    return FromRgb32(image_.pixel(static_cast<int>((x + 0.5) * ratio_),
-                                  static_cast<int>((y + 0.5) * ratio_)));
+    return FromRgb32(
+        image_.pixel(static_cast<int>((x + 0.5) * ratio_), static_cast<int>((y + 0.5) * ratio_)));
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -175,7 +175,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
         // pixels it shares with a copy need not be copied first.
         owner_->FlushActive();
         if (!owner_->ActivePainter() && Brush.Style == TBrushStyle::bsSolid &&
-            Pen.Style == TPenStyle::psClear && r.contains(QRect(0, 0, owner_->Width(), owner_->Height())))
+            Pen.Style == TPenStyle::psClear &&
+            r.contains(QRect(0, 0, owner_->Width(), owner_->Height())))
             owner_->WillCoverAll();
         GdiPainter p(owner_);
         if (Brush.Style == TBrushStyle::bsSolid) p->fillRect(r, ToQColor(Brush.Color));

@@ -45,7 +45,8 @@ class PixelRatioTest : public FormTest, public ::testing::WithParamInterface<dou
                     for (int j = 0; j < ratio; ++j)
                         for (int i = 0; i < ratio; ++i)
                             acc += (a.pixel(x * ratio + i, y * ratio + j) >> shift) & 0xFF;
-                    sum += std::abs(acc / double(ratio * ratio) - ((b.pixel(x, y) >> shift) & 0xFF));
+                    sum +=
+                        std::abs(acc / double(ratio * ratio) - ((b.pixel(x, y) >> shift) & 0xFF));
                 }
         return sum / (3.0 * b.width() * b.height());
     }
