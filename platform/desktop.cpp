@@ -7,7 +7,18 @@
 
 namespace vcl {
 
+QByteArray PlatformPlugins(const QByteArray& chosen, const QByteArray& waylandDisplay,
+                           const QByteArray& x11Display) {
+    if (!chosen.isEmpty()) return chosen;
+    if (!waylandDisplay.isEmpty()) return "wayland;xcb";
+    if (!x11Display.isEmpty()) return "xcb";
+    return {};
+}
+
 void PrepareDesktop() {
+    const QByteArray plugins =
+        PlatformPlugins(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
+    if (!plugins.isEmpty()) qputenv("QT_QPA_PLATFORM", plugins);
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 

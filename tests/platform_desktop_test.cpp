@@ -1,6 +1,6 @@
 // The program on a desktop scaled to 200 % by its font DPI (the screen of this test says
 // 192 pixels per inch, as Xft.dpi or QT_FONT_DPI make it): what is drawn from points comes
-// out as at 96.
+// out as at 96. Also the window system chosen from the session's variables.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,5 +112,33 @@ TEST_F(ScaledDesktop, MessageBoxTextAsAt96Dpi) {
     QMessageBox box(QMessageBox::Critical, "Lodra", "'x' is not a valid integer value.");
     EXPECT_EQ(box.fontMetrics().height(), QFontMetrics(box.font(), &At96()).height());
 }
+
+struct PluginCase {
+    const char* name;
+    const char* chosen;
+    const char* wayland;
+    const char* x11;
+    const char* plugins;
+};
+
+std::ostream& operator<<(std::ostream& o, const PluginCase& c) {
+    return o << c.name;
+}
+
+class PlatformPluginsTest : public ::testing::TestWithParam<PluginCase> {};
+
+TEST_P(PlatformPluginsTest, FromTheSessionsVariables) {
+    const PluginCase c = GetParam();
+    EXPECT_EQ(PlatformPlugins(c.chosen, c.wayland, c.x11), QByteArray(c.plugins));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PlatformPluginsTest,
+    ::testing::Values(PluginCase{"WaylandWithoutX", "", "wayland-0", "", "wayland;xcb"},
+                      PluginCase{"WaylandWithXWayland", "", "wayland-0", ":0", "wayland;xcb"},
+                      PluginCase{"X11Only", "", "", ":1", "xcb"},
+                      PluginCase{"UsersChoiceHolds", "xcb", "wayland-0", ":0", "xcb"},
+                      PluginCase{"NoDisplayLeavesItToQt", "", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

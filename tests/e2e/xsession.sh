@@ -49,9 +49,10 @@ start_xvfb() {
   return 1
 }
 
-# start_lodra BINARY: starts the program; LODRA_PID is its process.
+# start_lodra BINARY: starts the program on the X server; LODRA_PID is its process. A
+# Wayland session the tests run in is not seen, so that the window opens on the X server.
 start_lodra() {
-  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" "$1" &
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" "$1" &
   LODRA_PID=$!
   LODRA_PIDS+=($LODRA_PID)
 }
@@ -60,7 +61,8 @@ start_lodra() {
 # line of its desktop entry; sets WIN, its geometry and LODRA_PID, the process of the
 # window. The process is not a child of this script, so its exit status is not seen.
 start_from_entry() {
-  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" gio launch "$1"
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" \
+    gio launch "$1"
   lodra_window
   LODRA_PID=$(xdotool getwindowpid "$WIN")
   LODRA_PIDS+=($LODRA_PID)
