@@ -54,6 +54,7 @@ void SystemHooks::Reset() {
     messageBox = RealMessageBox;
     monitors = SystemMonitors;
     keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    platformName = [] { return QGuiApplication::platformName(); };
     dpiAwareCalls = 0;
 }
 

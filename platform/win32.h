@@ -1,7 +1,7 @@
 #pragma once
 // The few system calls the window makes, with their results replaceable in tests: the
 // system version, process DPI awareness, the monitors, native window styles and message
-// boxes, the state of a key.
+// boxes, the state of a key, the window system.
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -61,6 +61,8 @@ struct SystemHooks {
     std::function<std::vector<TMonitor>()> monitors;
     // The modifier keys held down now, asked of the window system, not taken from events.
     std::function<Qt::KeyboardModifiers()> keyboardModifiers;
+    // The name of Qt's platform plugin in use ("xcb", "wayland", ...).
+    std::function<QString()> platformName;
     int dpiAwareCalls = 0;
     void Reset();
 };
