@@ -5,6 +5,7 @@ LODRA_PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-ipafont-gothic
   libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
+  weston xwayland
   desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
   clang libclang-rt-14-dev
 )
