@@ -14,6 +14,9 @@ constexpr QRgb kKey = 0xFFFF00FF;  // transparent colour of the glyphs
 
 QImage Blank(int w, int h, bool alpha) {
     QImage img(w, h, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // 96 pixels per inch, so that the name's points do not follow the screen.
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
     img.fill(alpha ? QColor(Qt::transparent) : QColor::fromRgb(kKey));
     return img;
 }

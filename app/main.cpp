@@ -4,6 +4,7 @@
 
 #include "app/leak_suppressions.h"
 #include "app/lodraform.h"
+#include "platform/desktop.h"
 
 int main(int, char** argv) {
     // The window scales itself once from the monitor's size in pixels; Qt's own scaling
@@ -11,10 +12,12 @@ int main(int, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    vcl::PrepareDesktop();
     // The command line is not read; Qt sees only the program's name.
     int argc = 1;
     char* args[] = {argv[0], nullptr};
     QApplication app(argc, args);
+    vcl::UseDefaultFontInPixels();
 
     vcl::Application()->SetTitle("Lodra");
     // Lets desktops match the window to its menu entry and icon.

@@ -50,10 +50,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LODRA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# What the linker does not see: the X11 platform plugin, the SVG icon engine for the
-# window's icon and the fonts the window asks for.
+# What the linker does not see: the Wayland platform plugin (the X11 one comes with
+# libqt6gui6), the SVG icon engine for the window's icon and the fonts the window asks for.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6svg6, fonts-liberation2, fonts-ipafont-gothic")
+  "qt6-wayland, libqt6svg6, fonts-liberation2, fonts-ipafont-gothic")
 # dpkg-shlibdeps (dpkg-dev) adds the linked libraries with their minimum versions.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)

@@ -15,6 +15,10 @@ TRect FromQRect(const QRect& r) {
     return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+bool ReportsWorkArea(const QString& platform) {
+    return !platform.startsWith("wayland");
+}
+
 long long Overlap(const TRect& a, const TRect& b) {
     const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
     const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
@@ -42,7 +46,13 @@ std::vector<TMonitor> SystemMonitors() {
 }
 
 std::vector<TMonitor> TScreen::Monitors() const {
-    return Sys().monitors();
+    std::vector<TMonitor> all = Sys().monitors();
+    if (ReportsWorkArea(Sys().platformName())) return all;
+    for (TMonitor& m : all)
+        if (m.WorkareaRect == m.BoundsRect)
+            m.WorkareaRect.Bottom =
+                std::max(m.WorkareaRect.Top, m.WorkareaRect.Bottom - kUnreportedPanelsHeight);
+    return all;
 }
 
 TMonitor TScreen::PrimaryMonitor() const {

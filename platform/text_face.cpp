@@ -81,7 +81,7 @@ void TextFace::RenderMasks() {
     const int pad = 2 + metrics_.height() / 4;
     const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
-    canvas.setDotsPerMeterX(3780);  // the face's pixels, whatever the screen's DPI
+    canvas.setDotsPerMeterX(3780);  // as the metrics, not the screen
     canvas.setDotsPerMeterY(3780);
     masks_.assign(10 * kPhases, Mask{});
     for (int d = 0; d < 10; ++d) {

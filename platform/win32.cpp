@@ -55,6 +55,7 @@ void SystemHooks::Reset() {
     monitors = SystemMonitors;
     keyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     pixelRatio = [](const QWidget* w) { return w->devicePixelRatioF(); };
+    platformName = [] { return QGuiApplication::platformName(); };
     dpiAwareCalls = 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The few system calls the window makes, with their results replaceable in tests: the
 // system version, process DPI awareness, the monitors, native window styles and message
-// boxes, the state of a key.
+// boxes, the state of a key, the window system and its pixel ratio.
 #include <QString>
 #include <QWidget>
 #include <Qt>
@@ -65,6 +65,8 @@ struct SystemHooks {
     // Device pixels to one of the window's own pixels where a widget is shown now: above 1
     // on an output the compositor scales.
     std::function<double(const QWidget*)> pixelRatio;
+    // The name of Qt's platform plugin in use ("xcb", "wayland", ...).
+    std::function<QString()> platformName;
     int dpiAwareCalls = 0;
     void Reset();
 };

@@ -1,10 +1,11 @@
 # Sourced by run.sh and test.sh: installs what a fresh Debian 12 machine lacks.
 LODRA_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libuemf-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libuemf-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-ipafont-gothic
   libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
+  weston xwayland
   desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
   clang libclang-rt-14-dev
 )

@@ -148,6 +148,45 @@ TEST_P(DisplayScaleTest, WindowAndControlsFollowTheMonitor) {
 INSTANTIATE_TEST_SUITE_P(Monitors, DisplayScaleTest, ::testing::ValuesIn(kScaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Wayland reports no work area. The whole frame must fit beside the desktop's panel: the
+// client area, Qt's own title bar and border where the compositor draws none (30 + 3
+// pixels, as weston shows them), and the panel. On X11 the same screens keep the formula
+// with the whole screen.
+struct DesktopCase {
+    const char* name;
+    const char* platform;
+    int screenW, screenH;
+    int panel;
+    int clientW, clientH;
+    bool frameFits;
+};
+std::ostream& operator<<(std::ostream& o, const DesktopCase& c) {
+    return o << c.name;
+}
+
+class DesktopFitTest : public FormTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(DesktopFitTest, WholeFrameFitsWhereNoWorkAreaIsReported) {
+    const DesktopCase c = GetParam();
+    system.monitors = {Monitor(0, 0, c.screenW, c.screenH)};
+    vcl::Sys().platformName = [&c] { return QString(c.platform); };
+    auto f = MakeForm();
+    EXPECT_EQ(f->ClientWidth(), c.clientW);
+    EXPECT_EQ(f->ClientHeight(), c.clientH);
+    constexpr int kTitleBarAndBorder = 33;
+    EXPECT_EQ(c.panel + f->ClientHeight() + kTitleBarAndBorder <= c.screenH, c.frameFits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopFitTest,
+    ::testing::Values(DesktopCase{"WaylandLaptopTopPanel", "wayland", 1366, 768, 32, 906, 637,
+                                  true},
+                      DesktopCase{"WaylandFullHdPanel", "wayland", 1920, 1080, 48, 1316, 927, true},
+                      // The formula as it is, with what the X server reports.
+                      DesktopCase{"X11LaptopNoWorkArea", "xcb", 1366, 768, 32, 1011, 712, false},
+                      DesktopCase{"X11FullHdNoWorkArea", "xcb", 1920, 1080, 48, 1422, 1001, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What scaling may change of one control.
 struct ControlFacts {
     QString name;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/forms.h"
@@ -69,6 +70,52 @@ TEST_F(PlatformScreen, ScreenIsThePrimaryMonitorWhereverItLies) {
     const TMonitor m = Screen()->MonitorFromRect(Rect(236, 150, 1060, 737));
     EXPECT_EQ(m.Width(), 1280);
     EXPECT_EQ(m.Height(), 1024);
+}
+
+struct WorkAreaCase {
+    const char* name;
+    const char* platform;
+    TMonitor monitor;
+    int workAreaHeight;
+    int secondWorkAreaHeight;  // of a 1920 x 1080 monitor beside it that reports none
+};
+std::ostream& operator<<(std::ostream& o, const WorkAreaCase& c) {
+    return o << c.name;
+}
+
+class PlatformWorkArea : public PlatformScreen,
+                         public ::testing::WithParamInterface<WorkAreaCase> {};
+
+// Wayland reports no work area: its available area is the whole output.
+TEST_P(PlatformWorkArea, RoomForPanelsWhereThePlatformReportsNone) {
+    const WorkAreaCase c = GetParam();
+    Sys().platformName = [&c] { return QString(c.platform); };
+    monitors = {c.monitor, Monitor(1366, 0, 1920, 1080)};
+    const std::vector<TMonitor> all = Screen()->Monitors();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].WorkareaRect.Height(), c.workAreaHeight);
+    EXPECT_EQ(all[0].WorkareaRect.Top, c.monitor.WorkareaRect.Top);
+    EXPECT_EQ(all[0].BoundsRect, c.monitor.BoundsRect);
+    EXPECT_EQ(Screen()->WorkAreaHeight(), c.workAreaHeight);
+    EXPECT_EQ(all[1].WorkareaRect.Height(), c.secondWorkAreaHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, PlatformWorkArea,
+    ::testing::Values(
+        WorkAreaCase{"X11AsReported", "xcb", Monitor(0, 0, 1366, 768), 768, 1080},
+        WorkAreaCase{"X11WithPanel", "xcb", Monitor(0, 0, 1366, 768, 32), 736, 1080},
+        WorkAreaCase{"Wayland", "wayland", Monitor(0, 0, 1366, 768), 688, 1000},
+        WorkAreaCase{"WaylandEgl", "wayland-egl", Monitor(0, 0, 1366, 768), 688, 1000},
+        // A work area that is reported is believed.
+        WorkAreaCase{"WaylandReported", "wayland", Monitor(0, 0, 1366, 768, 32), 736, 1000},
+        WorkAreaCase{"Offscreen", "offscreen", Monitor(0, 0, 1366, 768), 768, 1080}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlatformScreen, WaylandReserveLeavesATinyMonitorNoNegativeArea) {
+    Sys().platformName = [] { return QString("wayland"); };
+    monitors = {Monitor(0, 0, 320, 60)};
+    EXPECT_EQ(Screen()->WorkAreaHeight(), 0);
 }
 
 TEST_F(PlatformScreen, NoMonitorsGiveAnEmptyOne) {

@@ -31,10 +31,11 @@ check "[ -n '$(field Maintainer)' ] && [ -n '$(field Section)' ] && [ -n '$(fiel
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed -E 's/^ *//; s/ .*//' | sort -u)
 declared() { printf '%s\n' "${depends[@]}" | grep -qx "$1"; }
 missing=
-for p in qt6-qpa-plugins libqt6svg6 fonts-liberation2 fonts-ipafont-gothic; do
+for p in qt6-wayland libqt6gui6 libqt6svg6 fonts-liberation2 fonts-ipafont-gothic; do
   declared "$p" || missing+=" $p"
 done
-check "[ -z '$missing' ]" "it depends on the X11 plugins, the SVG icon engine and both fonts$missing"
+check "[ -z '$missing' ]" \
+  "it depends on the Wayland and X11 plugins, the SVG icon engine and both fonts$missing"
 
 # Every library the packaged program needs comes from a declared package.
 dpkg-deb -x "$deb" "$LODRA_TMP/root"

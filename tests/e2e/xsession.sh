@@ -21,15 +21,15 @@ lodra_cleanup() {
 }
 trap lodra_cleanup EXIT
 
-# start_xvfb WIDTH HEIGHT: sets DISPLAY to a new server of that size, once it answers.
-# A server that reports its display but takes no connections is replaced (seen once on
-# a busy machine).
+# start_xvfb WIDTH HEIGHT [ARG...]: sets DISPLAY to a new server of that size, once it
+# answers; further arguments go to Xvfb. A server that reports its display but takes no
+# connections is replaced (seen once on a busy machine).
 start_xvfb() {
   local attempt fifo num pid i
   for attempt in 1 2 3; do
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp "${@:3}" 3>"$fifo" >/dev/null 2>&1 &
     pid=$!
     LODRA_PIDS+=($pid)
     num=
@@ -49,9 +49,12 @@ start_xvfb() {
   return 1
 }
 
-# start_lodra BINARY: starts the program; LODRA_PID is its process.
+# start_lodra BINARY [NAME=VALUE...]: starts the program on the X server, with those
+# variables added to its environment; LODRA_PID is its process. A Wayland session the
+# tests run in is not seen, so that the window opens on the X server.
 start_lodra() {
-  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" "$1" &
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" \
+    "${@:2}" "$1" &
   LODRA_PID=$!
   LODRA_PIDS+=($LODRA_PID)
 }
@@ -60,7 +63,8 @@ start_lodra() {
 # line of its desktop entry; sets WIN, its geometry and LODRA_PID, the process of the
 # window. The process is not a child of this script, so its exit status is not seen.
 start_from_entry() {
-  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" gio launch "$1"
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}" \
+    gio launch "$1"
   lodra_window
   LODRA_PID=$(xdotool getwindowpid "$WIN")
   LODRA_PIDS+=($LODRA_PID)

@@ -1,0 +1,32 @@
+#include "platform/desktop.h"
+
+#include <QApplication>
+#include <QFont>
+#include <algorithm>
+#include <cmath>
+
+namespace vcl {
+
+QByteArray PlatformPlugins(const QByteArray& chosen, const QByteArray& waylandDisplay,
+                           const QByteArray& x11Display) {
+    if (!chosen.isEmpty()) return chosen;
+    if (!waylandDisplay.isEmpty()) return "wayland;xcb";
+    if (!x11Display.isEmpty()) return "xcb";
+    return {};
+}
+
+void PrepareDesktop() {
+    const QByteArray plugins =
+        PlatformPlugins(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
+    if (!plugins.isEmpty()) qputenv("QT_QPA_PLATFORM", plugins);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+}
+
+void UseDefaultFontInPixels() {
+    QFont font = QApplication::font();
+    if (font.pixelSize() > 0) return;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96 / 72))));
+    QApplication::setFont(font);
+}
+
+}  // namespace vcl
