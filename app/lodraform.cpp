@@ -5,7 +5,7 @@
 #include "app/display_scale.h"
 #include "model/rounding.h"
 #include "platform/screen.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 using namespace vcl;
 

@@ -4,13 +4,13 @@
 // the drawing area) comes from LodraState; the snapshot and the legend bindings are here.
 #include <memory>
 
+#include "draw/metafile.h"
 #include "model/triangle.h"
 #include "platform/buttons.h"
 #include "platform/comctrls.h"
 #include "platform/direct2d.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
-#include "platform/metafile.h"
 #include "platform/stdctrls.h"
 
 using vcl::TObject;

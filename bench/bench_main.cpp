@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bench/cases.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "model/triangle.h"
 #include "platform/direct2d.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 #include "render/screen_renderer.h"
 #include "ui/zoom_step.h"
 

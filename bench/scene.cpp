@@ -1,6 +1,6 @@
 #include "bench/scene.h"
 
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 namespace bench {
 

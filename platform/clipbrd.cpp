@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <memory>
 
-#include "platform/emf_writer.h"
-#include "platform/svg_writer.h"
+#include "draw/emf_writer.h"
+#include "draw/svg_writer.h"
 
 namespace vcl {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The system clipboard, given a bitmap or a recorded picture. Each assignment replaces
 // what the clipboard held.
+#include "draw/metafile.h"
 #include "platform/graphics.h"
-#include "platform/metafile.h"
 
 namespace vcl {
 

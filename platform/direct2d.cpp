@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/text_face.h"
+#include "draw/text_face.h"
 
 namespace vcl {
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "draw/raster.h"
 #include "platform/graphics.h"
-#include "platform/raster.h"
 #include "platform/types.h"
 
 class QPainter;

@@ -4,8 +4,8 @@
 #include <QMetaObject>
 
 #include "platform/forms.h"
+#include "platform/system_calls.h"
 #include "platform/sysutils.h"
-#include "platform/win32.h"
 
 namespace vcl {
 

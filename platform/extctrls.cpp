@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/dispatch.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 namespace vcl {
 

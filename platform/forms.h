@@ -12,6 +12,14 @@ class QWheelEvent;
 
 namespace vcl {
 
+// Virtual-key codes, the numbers the window's key messages carry.
+constexpr uint16_t VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+                   VK_ESCAPE = 0x1B, VK_SPACE = 0x20;
+
+// The code of a Qt key: letters and digits by their upper-case character, the keys above
+// by name; 0 for the rest, which the window does not tell apart.
+uint16_t VirtualKeyFromQt(int qtKey);
+
 constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101;
 
 // A key message as the window receives it.

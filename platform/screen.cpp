@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 namespace vcl {
 

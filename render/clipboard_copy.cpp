@@ -2,7 +2,7 @@
 // as vector graphics at twice the scale.
 #include "app/lodraform.h"
 #include "platform/clipbrd.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 #include "render/vector_renderer.h"
 
 using namespace vcl;

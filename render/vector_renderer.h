@@ -3,8 +3,8 @@
 // pixels, every cell one ellipse with its text, drawn from the tables of the last build.
 #include <cstdint>
 
+#include "draw/metafile.h"
 #include "model/triangle.h"
-#include "platform/metafile.h"
 
 namespace lodra {
 

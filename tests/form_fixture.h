@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/lodraform.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 struct RecordedSystem {
     std::vector<vcl::MessageBoxCall> boxes;

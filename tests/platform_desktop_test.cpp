@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/artwork.h"
+#include "draw/text_face.h"
 #include "form_fixture.h"
 #include "platform/desktop.h"
-#include "platform/text_face.h"
 
 using namespace vcl;
 

@@ -12,7 +12,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 using namespace vcl;
 

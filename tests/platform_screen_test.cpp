@@ -10,7 +10,7 @@
 
 #include "platform/forms.h"
 #include "platform/screen.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 using namespace vcl;
 

@@ -11,8 +11,8 @@
 
 #include "platform/dispatch.h"
 #include "platform/forms.h"
+#include "platform/system_calls.h"
 #include "platform/sysutils.h"
-#include "platform/win32.h"
 
 using namespace vcl;
 

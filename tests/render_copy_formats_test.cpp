@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/emf_writer.h"
-#include "platform/svg_writer.h"
+#include "draw/emf_writer.h"
+#include "draw/svg_writer.h"
 #include "render/colors.h"
 #include "render/vector_renderer.h"
 #include "test_helpers.h"

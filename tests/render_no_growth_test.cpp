@@ -14,7 +14,7 @@
 
 #include "form_fixture.h"
 #include "platform/clipbrd.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/clipbrd.h"
 #include "platform/dispatch.h"
 #include "platform/dragdrop.h"
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 #include "window_mouse.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Colour assignment by drag and drop between the palette, the legend, the background slot
 // and the picture, and the Ctrl key that turns a move into a copy.
 #include "app/lodraform.h"
-#include "platform/keys.h"
+#include "platform/forms.h"
 
 using namespace vcl;
 

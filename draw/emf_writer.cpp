@@ -1,4 +1,4 @@
-#include "platform/emf_writer.h"
+#include "draw/emf_writer.h"
 
 #include <uemf.h>
 

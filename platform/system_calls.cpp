@@ -1,4 +1,4 @@
-#include "platform/win32.h"
+#include "platform/system_calls.h"
 
 #include <QApplication>
 #include <QMessageBox>

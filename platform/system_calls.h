@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/forms.h"
 #include "platform/screen.h"
 
 namespace vcl {

@@ -3,7 +3,7 @@
 // pixels, then one element per drawing call in order.
 #include <QByteArray>
 
-#include "platform/metafile.h"
+#include "draw/metafile.h"
 
 namespace vcl {
 

@@ -3,7 +3,7 @@
 // a frame of the metafile's size at 96 pixels per inch, then the drawing calls in order.
 #include <QByteArray>
 
-#include "platform/metafile.h"
+#include "draw/metafile.h"
 
 namespace vcl {
 

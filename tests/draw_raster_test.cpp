@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/raster.h"
+#include "draw/text_face.h"
 #include "platform/direct2d.h"
-#include "platform/raster.h"
-#include "platform/text_face.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/svg_writer.h"
+#include "draw/svg_writer.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,4 +1,4 @@
-#include "platform/metafile.h"
+#include "draw/metafile.h"
 
 namespace vcl {
 

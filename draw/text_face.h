@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/raster.h"
+#include "draw/raster.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "platform/text_face.h"
+#include "draw/text_face.h"
 
 #include <QFontMetricsF>
 #include <QImage>
