@@ -116,8 +116,8 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     // The copy to the clipboard.
     void BtnCopyClick(TObject* Sender);
     bool ShiftHeld();
-    void ExportMetafile(vcl::TMetafile* metafile);
-    void RenderVector(vcl::TMetafileCanvas* canvas);
+    void ExportMetafile(draw::TMetafile* metafile);
+    void RenderVector(draw::TMetafileCanvas* canvas);
 
   private:
     void CreateControls();

@@ -12,14 +12,14 @@
 #include <tuple>
 #include <vector>
 
-namespace vcl {
+namespace draw {
 
 namespace {
 
-constexpr double kHundredthMmPerPixel = 2540.0 / kDesignDpi;
+constexpr double kHundredthMmPerPixel = 2540.0 / vcl::kDesignDpi;
 
-U_COLORREF ColorRef(TColor c) {
-    const QColor q = ToQColor(c);
+U_COLORREF ColorRef(vcl::TColor c) {
+    const QColor q = vcl::ToQColor(c);
     return colorref3_set(static_cast<uint8_t>(q.red()), static_cast<uint8_t>(q.green()),
                          static_cast<uint8_t>(q.blue()));
 }
@@ -73,8 +73,8 @@ class EmfBuilder {
         // The reference device is the picture itself at 96 pixels per inch.
         const int devW = width > 0 ? width : 1, devH = height > 0 ? height : 1;
         const U_SIZEL device = sizel_set(devW, devH);
-        const U_SIZEL mm = sizel_set(std::max(1L, std::lround(devW * 25.4 / kDesignDpi)),
-                                     std::max(1L, std::lround(devH * 25.4 / kDesignDpi)));
+        const U_SIZEL mm = sizel_set(std::max(1L, std::lround(devW * 25.4 / vcl::kDesignDpi)),
+                                     std::max(1L, std::lround(devH * 25.4 / vcl::kDesignDpi)));
         std::vector<uint16_t> desc = Utf16(QStringLiteral("Lodra"));
         const std::vector<uint16_t> title = Utf16(QStringLiteral("Triangle"));
         desc.insert(desc.end(), title.begin(), title.end());
@@ -83,7 +83,7 @@ class EmfBuilder {
                                desc.data(), device, mm, 0));
     }
 
-    void SelectBrush(TColor color, bool clear) {
+    void SelectBrush(vcl::TColor color, bool clear) {
         const auto key = std::make_tuple(clear, clear ? 0u : color);
         auto it = brushes_.find(key);
         if (it == brushes_.end()) {
@@ -95,8 +95,8 @@ class EmfBuilder {
         Select(it->second, brush_);
     }
 
-    void SelectPen(const TPen& pen) {
-        const bool clear = pen.Style == TPenStyle::psClear;
+    void SelectPen(const vcl::TPen& pen) {
+        const bool clear = pen.Style == vcl::TPenStyle::psClear;
         const auto key = std::make_tuple(clear, clear ? 0 : pen.Width, clear ? 0u : pen.Color);
         auto it = pens_.find(key);
         if (it == pens_.end()) {
@@ -117,7 +117,7 @@ class EmfBuilder {
         Select(it->second, pen_);
     }
 
-    void SelectFont(const TFont& font) {
+    void SelectFont(const vcl::TFont& font) {
         const auto key = std::make_tuple(font.Name, font.Height);
         auto it = fonts_.find(key);
         if (it == fonts_.end()) {
@@ -134,13 +134,13 @@ class EmfBuilder {
         Select(it->second, font_);
     }
 
-    void TextColor(TColor c) {
+    void TextColor(vcl::TColor c) {
         if (textColor_ && *textColor_ == c) return;
         Append(U_EMRSETTEXTCOLOR_set(ColorRef(c)));
         textColor_ = c;
     }
 
-    void Background(bool opaque, TColor c) {
+    void Background(bool opaque, vcl::TColor c) {
         if (bkMode_ != (opaque ? U_OPAQUE : U_TRANSPARENT)) {
             bkMode_ = opaque ? U_OPAQUE : U_TRANSPARENT;
             Append(U_EMRSETBKMODE_set(bkMode_));
@@ -167,24 +167,24 @@ class EmfBuilder {
 
     EMFTRACK* et_ = nullptr;
     EMFHANDLES* eht_ = nullptr;
-    std::map<std::tuple<bool, TColor>, uint32_t> brushes_;
-    std::map<std::tuple<bool, int, TColor>, uint32_t> pens_;
+    std::map<std::tuple<bool, vcl::TColor>, uint32_t> brushes_;
+    std::map<std::tuple<bool, int, vcl::TColor>, uint32_t> pens_;
     std::map<std::tuple<QString, int>, uint32_t> fonts_;
     uint32_t brush_ = 0, pen_ = 0, font_ = 0;
-    std::optional<TColor> textColor_, bkColor_;
+    std::optional<vcl::TColor> textColor_, bkColor_;
     uint32_t bkMode_ = U_OPAQUE;  // a fresh device context draws text opaque
 };
 
 void Write(EmfBuilder& b, const FillRectRecord& f) {
     b.SelectBrush(f.color, false);
-    b.SelectPen(TPen{clBlack, TPenStyle::psClear, 0});
+    b.SelectPen(vcl::TPen{vcl::clBlack, vcl::TPenStyle::psClear, 0});
     // Without a pen a rectangle leaves its right and bottom edge unfilled.
     b.Append(
         U_EMRRECTANGLE_set(RectL(f.rect.Left, f.rect.Top, f.rect.Right + 1, f.rect.Bottom + 1)));
 }
 
 void Write(EmfBuilder& b, const EllipseRecord& e) {
-    b.SelectBrush(e.brush.Color, e.brush.Style == TBrushStyle::bsClear);
+    b.SelectBrush(e.brush.Color, e.brush.Style == vcl::TBrushStyle::bsClear);
     b.SelectPen(e.pen);
     b.Append(U_EMRELLIPSE_set(RectL(e.box.Left, e.box.Top, e.box.Right, e.box.Bottom)));
 }
@@ -216,4 +216,4 @@ QByteArray EmfBytes(const TMetafile& metafile) {
     return b.Finish();
 }
 
-}  // namespace vcl
+}  // namespace draw

@@ -5,9 +5,9 @@
 
 #include "draw/metafile.h"
 
-namespace vcl {
+namespace draw {
 
 // Throws std::runtime_error when the metafile cannot be built.
 QByteArray EmfBytes(const TMetafile& metafile);
 
-}  // namespace vcl
+}  // namespace draw

@@ -1,6 +1,6 @@
 #include "draw/metafile.h"
 
-namespace vcl {
+namespace draw {
 
 TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, void*) : metafile_(metafile) {}
 
@@ -11,7 +11,7 @@ TMetafileCanvas::~TMetafileCanvas() {
 const QFontMetrics& TMetafileCanvas::Metrics() {
     if (!metrics_ || !(measured_ == Font)) {
         measured_ = Font;
-        QFont f = ToQFont(Font);
+        QFont f = vcl::ToQFont(Font);
         // Players lay text out from the outlines, unhinted.
         f.setHintingPreference(QFont::PreferNoHinting);
         metrics_ = std::make_unique<QFontMetrics>(f);
@@ -19,12 +19,12 @@ const QFontMetrics& TMetafileCanvas::Metrics() {
     return *metrics_;
 }
 
-void TMetafileCanvas::FillRect(const TRect& r) {
+void TMetafileCanvas::FillRect(const vcl::TRect& r) {
     records_.push_back(FillRectRecord{r, Brush.Color});
 }
 
 void TMetafileCanvas::Ellipse(int left, int top, int right, int bottom) {
-    records_.push_back(EllipseRecord{Rect(left, top, right, bottom), Brush, Pen});
+    records_.push_back(EllipseRecord{vcl::Rect(left, top, right, bottom), Brush, Pen});
 }
 
 int TMetafileCanvas::TextWidth(const QString& text) {
@@ -44,7 +44,7 @@ void TMetafileCanvas::TextOut(int x, int y, const QString& text) {
     t.y = y;
     t.text = text;
     t.font = Font;
-    t.opaque = Brush.Style == TBrushStyle::bsSolid;
+    t.opaque = Brush.Style == vcl::TBrushStyle::bsSolid;
     t.background = Brush.Color;
     t.ascent = m.ascent();
     t.height = m.height();
@@ -52,4 +52,4 @@ void TMetafileCanvas::TextOut(int x, int y, const QString& text) {
     records_.push_back(std::move(t));
 }
 
-}  // namespace vcl
+}  // namespace draw

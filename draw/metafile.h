@@ -11,19 +11,19 @@
 #include "platform/graphics.h"
 #include "platform/types.h"
 
-namespace vcl {
+namespace draw {
 
 struct FillRectRecord {
-    TRect rect;
-    TColor color;
+    vcl::TRect rect;
+    vcl::TColor color;
 };
 
 // An ellipse in its bounding box, filled with the brush and outlined with the pen, the
 // stroke centred on the outline.
 struct EllipseRecord {
-    TRect box;
-    TBrush brush;
-    TPen pen;
+    vcl::TRect box;
+    vcl::TBrush brush;
+    vcl::TPen pen;
 };
 
 // A line of text with its top-left corner at (x, y), in a regular font of `font.Height`
@@ -31,9 +31,9 @@ struct EllipseRecord {
 struct TextRecord {
     int x = 0, y = 0;
     QString text;
-    TFont font;
+    vcl::TFont font;
     bool opaque = false;
-    TColor background = clWhite;
+    vcl::TColor background = vcl::clWhite;
     int ascent = 0;
     int height = 0;
     std::vector<int> advances;  // one per UTF-16 unit
@@ -66,12 +66,12 @@ class TMetafileCanvas {
     TMetafileCanvas(const TMetafileCanvas&) = delete;
     TMetafileCanvas& operator=(const TMetafileCanvas&) = delete;
 
-    TBrush Brush;
-    TPen Pen;
+    vcl::TBrush Brush;
+    vcl::TPen Pen;
     // Name, size in points at 96 pixels per inch, colour; the style is never changed.
-    TFont Font;
+    vcl::TFont Font;
 
-    void FillRect(const TRect& r);
+    void FillRect(const vcl::TRect& r);
     void Ellipse(int left, int top, int right, int bottom);
     int TextWidth(const QString& text);
     int TextHeight(const QString& text);
@@ -83,8 +83,8 @@ class TMetafileCanvas {
 
     TMetafile* metafile_;
     std::vector<MetaRecord> records_;
-    TFont measured_;
+    vcl::TFont measured_;
     std::unique_ptr<QFontMetrics> metrics_;
 };
 
-}  // namespace vcl
+}  // namespace draw

@@ -15,7 +15,7 @@
 #include <immintrin.h>
 #endif
 
-namespace vcl::raster {
+namespace draw::raster {
 
 namespace {
 
@@ -818,4 +818,4 @@ void FillRect(const Surface& s, const QRect& r, uint32_t rgb) {
     }
 }
 
-}  // namespace vcl::raster
+}  // namespace draw::raster

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <cstdint>
 
-namespace vcl::raster {
+namespace draw::raster {
 
 struct Surface {
     uint32_t* bits;
@@ -59,4 +59,4 @@ void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
 // The rectangle, clipped, set to `rgb`.
 void FillRect(const Surface& s, const QRect& r, uint32_t rgb);
 
-}  // namespace vcl::raster
+}  // namespace draw::raster

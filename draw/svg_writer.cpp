@@ -2,17 +2,18 @@
 
 #include <QXmlStreamWriter>
 
-namespace vcl {
+namespace draw {
 
 namespace {
 
-QString Colour(TColor c) {
-    return ToQColor(c).name(QColor::HexRgb);
+QString Colour(vcl::TColor c) {
+    return vcl::ToQColor(c).name(QColor::HexRgb);
 }
 
 QString Families(const QString& name) {
     QStringList quoted;
-    for (const QString& f : FontFamilies(name)) quoted << QLatin1Char('\'') + f + QLatin1Char('\'');
+    for (const QString& f : vcl::FontFamilies(name))
+        quoted << QLatin1Char('\'') + f + QLatin1Char('\'');
     return quoted.join(QLatin1Char(','));
 }
 
@@ -31,9 +32,9 @@ void Write(QXmlStreamWriter& w, const EllipseRecord& e) {
     w.writeAttribute("cy", QString::number((e.box.Top + e.box.Bottom) / 2.0));
     w.writeAttribute("rx", QString::number(e.box.Width() / 2.0));
     w.writeAttribute("ry", QString::number(e.box.Height() / 2.0));
-    w.writeAttribute(
-        "fill", e.brush.Style == TBrushStyle::bsClear ? QString("none") : Colour(e.brush.Color));
-    if (e.pen.Style == TPenStyle::psClear || e.pen.Width <= 0) {
+    w.writeAttribute("fill", e.brush.Style == vcl::TBrushStyle::bsClear ? QString("none")
+                                                                        : Colour(e.brush.Color));
+    if (e.pen.Style == vcl::TPenStyle::psClear || e.pen.Width <= 0) {
         w.writeAttribute("stroke", "none");
     } else {
         w.writeAttribute("stroke", Colour(e.pen.Color));
@@ -45,14 +46,14 @@ void Write(QXmlStreamWriter& w, const TextRecord& t) {
     if (t.opaque) {
         int width = 0;
         for (const int a : t.advances) width += a;
-        Write(w, FillRectRecord{Rect(t.x, t.y, t.x + width, t.y + t.height), t.background});
+        Write(w, FillRectRecord{vcl::Rect(t.x, t.y, t.x + width, t.y + t.height), t.background});
     }
     w.writeStartElement("text");
     w.writeAttribute("x", QString::number(t.x));
     // SVG places text by its baseline.
     w.writeAttribute("y", QString::number(t.y + t.ascent));
     w.writeAttribute("font-family", Families(t.font.Name));
-    w.writeAttribute("font-size", QString::number(ToQFont(t.font).pixelSize()));
+    w.writeAttribute("font-size", QString::number(vcl::ToQFont(t.font).pixelSize()));
     w.writeAttribute("fill", Colour(t.font.Color));
     w.writeAttribute("xml:space", "preserve");
     w.writeCharacters(t.text);
@@ -80,4 +81,4 @@ QByteArray SvgBytes(const TMetafile& metafile) {
     return out;
 }
 
-}  // namespace vcl
+}  // namespace draw

@@ -5,8 +5,8 @@
 
 #include "draw/metafile.h"
 
-namespace vcl {
+namespace draw {
 
 QByteArray SvgBytes(const TMetafile& metafile);
 
-}  // namespace vcl
+}  // namespace draw

@@ -10,7 +10,7 @@
 
 #include "platform/graphics.h"
 
-namespace vcl {
+namespace draw {
 
 namespace {
 
@@ -52,7 +52,8 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
 }
 
 TextFace::TextFace(const QString& name, int points, double scale)
-    : font_(ToQFont(name, points * kDesignDpi / 72.0 * scale)), metrics_(font_, MetricsDevice()) {
+    : font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
+      metrics_(font_, MetricsDevice()) {
     const QFontMetricsF exact(font_, MetricsDevice());
     for (int d = 0; d < 10; ++d)
         advance64_[d] = static_cast<int>(std::lround(exact.horizontalAdvance(QChar('0' + d)) * 64));
@@ -138,4 +139,4 @@ bool TextFace::DrawDigits(const raster::Surface& s, const QRect& clip, int x, in
     return true;
 }
 
-}  // namespace vcl
+}  // namespace draw

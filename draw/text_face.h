@@ -14,7 +14,7 @@
 
 #include "draw/raster.h"
 
-namespace vcl {
+namespace draw {
 
 class TextFace {
   public:
@@ -51,4 +51,4 @@ class TextFace {
     std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
 };
 
-}  // namespace vcl
+}  // namespace draw

@@ -16,10 +16,10 @@ void TClipboard::Assign(const TBitmap& bitmap) {
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void TClipboard::Assign(const TMetafile& metafile) {
+void TClipboard::Assign(const draw::TMetafile& metafile) {
     auto data = std::make_unique<QMimeData>();
-    data->setData(kEmfMime, EmfBytes(metafile));
-    data->setData(kSvgMime, SvgBytes(metafile));
+    data->setData(kEmfMime, draw::EmfBytes(metafile));
+    data->setData(kSvgMime, draw::SvgBytes(metafile));
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 

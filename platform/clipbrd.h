@@ -14,7 +14,7 @@ class TClipboard {
     // The bitmap as an image, in every image type the window system offers (PNG among them).
     void Assign(const TBitmap& bitmap);
     // The picture as an Enhanced Metafile and as SVG at once.
-    void Assign(const TMetafile& metafile);
+    void Assign(const draw::TMetafile& metafile);
 };
 
 TClipboard* Clipboard();

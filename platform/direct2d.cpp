@@ -39,8 +39,8 @@ void TDirect2DCanvas::Start() {
     QImage& image = bitmap_->Image();
     // The pixels are ours before the painter starts: Qt's raster painter writes straight
     // into the same memory, so both can draw in turn.
-    surface_ = raster::Surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
-                               image.height(), static_cast<int>(image.bytesPerLine() / 4)};
+    surface_ = draw::raster::Surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
+                                     image.height(), static_cast<int>(image.bytesPerLine() / 4)};
     painter_ = std::make_unique<QPainter>(&image);
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -56,7 +56,7 @@ void TDirect2DCanvas::EndDraw() {
         painter_->end();
         painter_.reset();
     }
-    surface_ = raster::Surface{};
+    surface_ = draw::raster::Surface{};
     begun_ = false;
     bitmap_->Changed();
 }
@@ -71,14 +71,14 @@ void TDirect2DCanvas::SetFontSize(int points) {
     face_ = deviceFace_ = nullptr;
 }
 
-TextFace& TDirect2DCanvas::Face() {
-    if (!face_) face_ = &TextFace::Get(fontName_, fontSize_);
+draw::TextFace& TDirect2DCanvas::Face() {
+    if (!face_) face_ = &draw::TextFace::Get(fontName_, fontSize_);
     return *face_;
 }
 
-TextFace& TDirect2DCanvas::DeviceFace() {
+draw::TextFace& TDirect2DCanvas::DeviceFace() {
     if (scale_ == 1) return Face();
-    if (!deviceFace_) deviceFace_ = &TextFace::Get(fontName_, fontSize_, scale_);
+    if (!deviceFace_) deviceFace_ = &draw::TextFace::Get(fontName_, fontSize_, scale_);
     return *deviceFace_;
 }
 
@@ -94,8 +94,8 @@ void TDirect2DCanvas::Flush() {
     if (!disc_.held) return;
     disc_.held = false;
     Start();
-    raster::FillAnnulus(surface_, clip_, disc_.x * scale_, disc_.y * scale_, 0.0, disc_.r * scale_,
-                        Rgb(disc_.colour));
+    draw::raster::FillAnnulus(surface_, clip_, disc_.x * scale_, disc_.y * scale_, 0.0,
+                              disc_.r * scale_, Rgb(disc_.colour));
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {
@@ -104,15 +104,15 @@ void TDirect2DCanvas::FillRect(const TRect& r) {
     Start();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
     if (Exact())
-        raster::FillRect(surface_, Device(rect) & clip_, Rgb(Brush.Color));
+        draw::raster::FillRect(surface_, Device(rect) & clip_, Rgb(Brush.Color));
     else
         painter_->fillRect(rect, ToQColor(Brush.Color));
 }
 
 bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour) {
     if (!Exact() || e.radiusX != e.radiusY) return false;
-    raster::FillAnnulus(surface_, clip_, e.x * scale_, e.y * scale_, rin * scale_, rout * scale_,
-                        Rgb(colour));
+    draw::raster::FillAnnulus(surface_, clip_, e.x * scale_, e.y * scale_, rin * scale_,
+                              rout * scale_, Rgb(colour));
     return true;
 }
 
@@ -139,8 +139,8 @@ void TDirect2DCanvas::DrawRow() {
         for (int i = 0; i < row.count; ++i) scaled[i] = static_cast<float>(row.x[i] * s);
         x = scaled;
     }
-    raster::FillCellRow(surface_, clip_, row.y * s, x, fill, ring, row.count, row.disc * s,
-                        (double(row.radius) - half) * s, (double(row.radius) + half) * s);
+    draw::raster::FillCellRow(surface_, clip_, row.y * s, x, fill, ring, row.count, row.disc * s,
+                              (double(row.radius) - half) * s, (double(row.radius) + half) * s);
     row.count = 0;
 }
 
@@ -172,7 +172,7 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!begun_ || text.isEmpty()) return;
     Flush();
     Start();
-    TextFace& face = Face();
+    draw::TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
         FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));
     // Digits are drawn from masks of the face at device size, from the device pixel of

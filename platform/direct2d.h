@@ -14,6 +14,10 @@
 
 class QPainter;
 
+namespace draw {
+class TextFace;
+}  // namespace draw
+
 namespace vcl {
 
 struct D2D1_ELLIPSE {
@@ -25,8 +29,6 @@ struct D2D1_ELLIPSE {
 inline D2D1_ELLIPSE Ellipse(float x, float y, float rx, float ry) {
     return D2D1_ELLIPSE{x, y, rx, ry};
 }
-
-class TextFace;
 
 class TDirect2DCanvas {
   public:
@@ -78,8 +80,8 @@ class TDirect2DCanvas {
 
   private:
     // The face as text is measured, in our pixels, and as it is drawn, in device pixels.
-    TextFace& Face();
-    TextFace& DeviceFace();
+    draw::TextFace& Face();
+    draw::TextFace& DeviceFace();
     QRect Device(const QRect& r) const;
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
@@ -129,7 +131,7 @@ class TDirect2DCanvas {
     TRect bounds_;
     Engine engine_;
     std::unique_ptr<QPainter> painter_;
-    raster::Surface surface_{};
+    draw::raster::Surface surface_{};
     // The bitmap's device pixels to one of ours; the rasterizer draws in device pixels, in
     // clip_, and the painter, which scales by itself, in paintClip_.
     double scale_ = 1;
@@ -137,8 +139,8 @@ class TDirect2DCanvas {
     QString fontName_ = "arial";
     int fontSize_ = 10;
     TColor fontColor_ = clBlack;
-    TextFace* face_ = nullptr;
-    TextFace* deviceFace_ = nullptr;
+    draw::TextFace* face_ = nullptr;
+    draw::TextFace* deviceFace_ = nullptr;
 };
 
 }  // namespace vcl

@@ -34,7 +34,7 @@ int VectorRows(const LodraState& s) {
     return std::min(s.LineNo, s.Blineno);
 }
 
-int RenderVector(const LodraState& s, vcl::TMetafileCanvas& canvas) {
+int RenderVector(const LodraState& s, draw::TMetafileCanvas& canvas) {
     using vcl::TBrushStyle;
     using vcl::TPenStyle;
     const VectorQuantities q = ComputeVectorQuantities(s);

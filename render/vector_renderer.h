@@ -36,6 +36,6 @@ uint32_t VectorOutline(uint32_t fill, uint32_t mask, bool borders);
 int VectorRows(const LodraState& s);
 
 // Draws the whole picture; returns the text size after the fit loop.
-int RenderVector(const LodraState& s, vcl::TMetafileCanvas& canvas);
+int RenderVector(const LodraState& s, draw::TMetafileCanvas& canvas);
 
 }  // namespace lodra

@@ -15,7 +15,7 @@
 
 namespace {
 
-using vcl::raster::Surface;
+using draw::raster::Surface;
 
 // Area of the disc (radius r, centre at the origin) in the rectangle [x0, x1) x [y0, y1),
 // by Simpson's rule over the clipped vertical chords.
@@ -43,15 +43,15 @@ TEST(DiscAreaTest, QuadrantAndPixelAgainstIntegration) {
         {7.76, -3.3, 6.1}, {52, 30.5, -40.25}, {52, -60, 10},  {3, 3, 3},           {3, -3, -3}};
     for (const AreaCase& c : cases) {
         const double big = c.r + 1;
-        EXPECT_NEAR(vcl::raster::DiscQuadrantArea(c.r, c.x, c.y),
+        EXPECT_NEAR(draw::raster::DiscQuadrantArea(c.r, c.x, c.y),
                     IntegratedArea(c.r, -big, c.x, -big, c.y), 2e-6 * c.r * c.r + 1e-9)
             << "r " << c.r << " at " << c.x << ", " << c.y;
-        EXPECT_NEAR(vcl::raster::PixelCoverage(c.r, c.x, c.y),
+        EXPECT_NEAR(draw::raster::PixelCoverage(c.r, c.x, c.y),
                     IntegratedArea(c.r, c.x, c.x + 1, c.y, c.y + 1), 1e-5)
             << "pixel of r " << c.r << " at " << c.x << ", " << c.y;
     }
-    EXPECT_EQ(vcl::raster::DiscQuadrantArea(0, 1, 1), 0.0);
-    EXPECT_EQ(vcl::raster::DiscQuadrantArea(-1, 1, 1), 0.0);
+    EXPECT_EQ(draw::raster::DiscQuadrantArea(0, 1, 1), 0.0);
+    EXPECT_EQ(draw::raster::DiscQuadrantArea(-1, 1, 1), 0.0);
 }
 
 TEST(DiscAreaTest, PixelsOfADiscAddUpToItsArea) {
@@ -62,7 +62,7 @@ TEST(DiscAreaTest, PixelsOfADiscAddUpToItsArea) {
                 const int reach = static_cast<int>(std::ceil(r)) + 2;
                 for (int j = -reach; j <= reach; ++j)
                     for (int i = -reach; i <= reach; ++i)
-                        sum += vcl::raster::PixelCoverage(r, i - ox, j - oy);
+                        sum += draw::raster::PixelCoverage(r, i - ox, j - oy);
                 EXPECT_NEAR(sum, M_PI * r * r, 1e-6 * r * r + 1e-9) << r << " " << ox << " " << oy;
             }
 }
@@ -95,8 +95,8 @@ double Error(uint32_t got, uint32_t under, uint32_t colour, double cover) {
 }
 
 double RingCoverage(double rin, double rout, double x, double y) {
-    double c = vcl::raster::PixelCoverage(rout, x, y);
-    if (rin > 0) c -= vcl::raster::PixelCoverage(rin, x, y);
+    double c = draw::raster::PixelCoverage(rout, x, y);
+    if (rin > 0) c -= draw::raster::PixelCoverage(rin, x, y);
     return std::clamp(c, 0.0, 1.0);
 }
 
@@ -110,7 +110,7 @@ class RingTest : public ::testing::TestWithParam<RingCase> {};
 TEST_P(RingTest, EveryPixelBlendedByTheRingsArea) {
     const RingCase c = GetParam();
     Image img(80, 70);
-    vcl::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
+    draw::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
     double worst = 0, sum = 0;
     int touched = 0;
     for (int y = 0; y < img.height; ++y)
@@ -146,7 +146,7 @@ TEST(RingTest, NothingForEmptyOrInvalidRings) {
                              {40, 30, 0, NAN, 0}, {-100, 30, 0, 20, 0}, {40, 300, 0, 20, 0}};
     for (const RingCase& c : none) {
         Image img(80, 70);
-        vcl::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
+        draw::raster::FillAnnulus(img.surface(), img.all(), c.cx, c.cy, c.rin, c.rout, kInk);
         EXPECT_EQ(std::count(img.px.begin(), img.px.end(), kGround), long(img.px.size()))
             << c.cx << " " << c.cy << " " << c.rin << " " << c.rout;
     }
@@ -156,8 +156,8 @@ TEST(RingTest, ClipKeepsEverythingOutsideAndMatchesInside) {
     for (double r : {1.5, 8.0, 30.0}) {
         Image full(80, 70), clipped(80, 70);
         const QRect clip(30, 25, 17, 13);
-        vcl::raster::FillAnnulus(full.surface(), full.all(), 38.3, 31.6, r / 3, r, kInk);
-        vcl::raster::FillAnnulus(clipped.surface(), clip, 38.3, 31.6, r / 3, r, kInk);
+        draw::raster::FillAnnulus(full.surface(), full.all(), 38.3, 31.6, r / 3, r, kInk);
+        draw::raster::FillAnnulus(clipped.surface(), clip, 38.3, 31.6, r / 3, r, kInk);
         for (int y = 0; y < 70; ++y)
             for (int x = 0; x < 80; ++x)
                 EXPECT_EQ(clipped.at(x, y), clip.contains(x, y) ? full.at(x, y) : kGround)
@@ -168,12 +168,12 @@ TEST(RingTest, ClipKeepsEverythingOutsideAndMatchesInside) {
 TEST(RingTest, LaterShapesBlendOverEarlierOnes) {
     Image img(40, 40);
     const uint32_t second = 0x0000FF;
-    vcl::raster::FillAnnulus(img.surface(), img.all(), 20, 20, 0, 10, kInk);
+    draw::raster::FillAnnulus(img.surface(), img.all(), 20, 20, 0, 10, kInk);
     const std::vector<uint32_t> first = img.px;
-    vcl::raster::FillAnnulus(img.surface(), img.all(), 27.5, 20.25, 0, 6.5, second);
+    draw::raster::FillAnnulus(img.surface(), img.all(), 27.5, 20.25, 0, 6.5, second);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            const double cover = vcl::raster::PixelCoverage(6.5, x - 27.5, y - 20.25);
+            const double cover = draw::raster::PixelCoverage(6.5, x - 27.5, y - 20.25);
             EXPECT_LE(Error(img.at(x, y), first[size_t(y) * 40 + x], second, cover), 8)
                 << x << "," << y;
         }
@@ -209,8 +209,8 @@ struct CellRowScene {
     }
     void Draw(const Surface& s, const QRect& clip, const CellCase& c) const {
         for (double y : kY)
-            vcl::raster::FillCellRow(s, clip, y, x.data(), fill.data(), ring.data(), int(x.size()),
-                                     c.disc, c.rin, c.rout);
+            draw::raster::FillCellRow(s, clip, y, x.data(), fill.data(), ring.data(), int(x.size()),
+                                      c.disc, c.rin, c.rout);
     }
 };
 
@@ -231,7 +231,7 @@ TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
             for (double cy : CellRowScene::kY)
                 for (size_t i = 0; i < scene.x.size(); ++i) {
                     const double dx = x - scene.x[i], dy = y - cy;
-                    const double cd = vcl::raster::PixelCoverage(c.disc, dx, dy);
+                    const double cd = draw::raster::PixelCoverage(c.disc, dx, dy);
                     const double cr = RingCoverage(c.rin, c.rout, dx, dy);
                     for (int k = 0; k < 3; ++k) {
                         want[k] += (Channel(scene.fill[i], k) - want[k]) * cd;
@@ -261,8 +261,8 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
     scene.Draw(clipped.surface(), clip, c);
     for (double cy : CellRowScene::kY)
         for (size_t i = 0; i < scene.x.size(); ++i)
-            vcl::raster::FillDiscAndRing(single.surface(), single.all(), scene.x[i], cy, c.disc,
-                                         scene.fill[i], c.rin, c.rout, scene.ring[i]);
+            draw::raster::FillDiscAndRing(single.surface(), single.all(), scene.x[i], cy, c.disc,
+                                          scene.fill[i], c.rin, c.rout, scene.ring[i]);
     for (int y = 0; y < row.height; ++y)
         for (int x = 0; x < row.width; ++x) {
             EXPECT_EQ(single.at(x, y), row.at(x, y)) << x << "," << y;
@@ -277,11 +277,11 @@ TEST_P(CellTest, WideAndNarrowVectorsAgree) {
     const CellRowScene scene(c.rout);
     Image wide(CellRowScene::kWidth, CellRowScene::kHeight);
     Image narrow(CellRowScene::kWidth, CellRowScene::kHeight);
-    vcl::raster::UseWideVectors(true);
+    draw::raster::UseWideVectors(true);
     scene.Draw(wide.surface(), wide.all(), c);
-    vcl::raster::UseWideVectors(false);
+    draw::raster::UseWideVectors(false);
     scene.Draw(narrow.surface(), narrow.all(), c);
-    vcl::raster::UseWideVectors(true);
+    draw::raster::UseWideVectors(true);
     EXPECT_EQ(wide.px, narrow.px);
 }
 
@@ -303,25 +303,25 @@ TEST(CellTest, NothingForInvalidCells) {
     } none[] = {{5, 0, 0, 0}, {5, -1, 0, -2}, {NAN, 1, 0.5, 1.5}, {5, 0, 1.5, 1.5}};
     for (const Invalid& c : none) {
         Image img(20, 12);
-        vcl::raster::FillCellRow(img.surface(), img.all(), c.cy, x, fill, ring, 3, c.disc, c.rin,
-                                 c.rout);
+        draw::raster::FillCellRow(img.surface(), img.all(), c.cy, x, fill, ring, 3, c.disc, c.rin,
+                                  c.rout);
         EXPECT_EQ(std::count(img.px.begin(), img.px.end(), kGround), long(img.px.size()))
             << c.cy << " " << c.disc << " " << c.rin << " " << c.rout;
     }
     // The valid first cell is drawn; the centres that are not numbers, or too far, are not.
     Image img(20, 12);
-    vcl::raster::FillCellRow(img.surface(), img.all(), 5.5, x, fill, ring, 3, 1.0, 0.5, 1.5);
+    draw::raster::FillCellRow(img.surface(), img.all(), 5.5, x, fill, ring, 3, 1.0, 0.5, 1.5);
     EXPECT_NE(img.at(10, 5), kGround);
     EXPECT_EQ(img.at(18, 5), kGround);
 }
 
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
     Image img(20, 10);
-    vcl::raster::FillRect(img.surface(), QRect(-5, 8, 10, 10), 0x123456);
-    vcl::raster::FillRect(img.surface(), QRect(30, 0, 5, 5), 0x654321);
+    draw::raster::FillRect(img.surface(), QRect(-5, 8, 10, 10), 0x123456);
+    draw::raster::FillRect(img.surface(), QRect(30, 0, 5, 5), 0x654321);
     // A 3 x 2 mask hanging over the top right corner: only its lower left two pixels land.
     const uint8_t mask[] = {255, 128, 0, 64, 255, 255};
-    vcl::raster::BlendMask(img.surface(), img.all(), 18, -1, 3, 2, mask, 0xFFFFFF);
+    draw::raster::BlendMask(img.surface(), img.all(), 18, -1, 3, 2, mask, 0xFFFFFF);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
             if (y == 0 && x == 18) {
@@ -338,17 +338,17 @@ TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
 
 TEST(TextFaceTest, DigitWidthsAsQtLaysThemOut) {
     for (int points : {3, 5, 8, 13, 20, 34, 51}) {
-        vcl::TextFace& face = vcl::TextFace::Get("arial", points);
+        draw::TextFace& face = draw::TextFace::Get("arial", points);
         for (const char* t : {"7", "77", "10", "252", "4294967296", "9223372036854775807"})
             EXPECT_EQ(face.Width(t), face.Metrics().horizontalAdvance(t)) << points << " " << t;
         EXPECT_EQ(face.Width("a7"), face.Metrics().horizontalAdvance("a7"));
-        EXPECT_EQ(&face, &vcl::TextFace::Get("arial", points));
+        EXPECT_EQ(&face, &draw::TextFace::Get("arial", points));
     }
 }
 
 TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
     for (int points : {5, 9, 16, 30}) {
-        vcl::TextFace& face = vcl::TextFace::Get("arial", points);
+        draw::TextFace& face = draw::TextFace::Get("arial", points);
         const QString text = "1234567890";
         QImage ours(300, 80, QImage::Format_RGB32), qt(300, 80, QImage::Format_RGB32);
         ours.fill(Qt::white);
@@ -479,8 +479,8 @@ TEST_F(CanvasOrderTest, EachCellKeepsItsOwnSizeLineAndPen) {
         canvas.DrawEllipse(vcl::Ellipse(c.x, c.y, c.outline, c.outline));
         // Colours as the bitmap holds them: 0x00RRGGBB from the 0x00BBGGRR of a TColor.
         auto rgb = [](vcl::TColor t) { return qRgb(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF); };
-        vcl::raster::FillDiscAndRing(want.surface(), want.all(), c.x, c.y, c.disc, rgb(fill),
-                                     c.outline - c.pen / 2.0, c.outline + c.pen / 2.0, rgb(ring));
+        draw::raster::FillDiscAndRing(want.surface(), want.all(), c.x, c.y, c.disc, rgb(fill),
+                                      c.outline - c.pen / 2.0, c.outline + c.pen / 2.0, rgb(ring));
     }
     canvas.EndDraw();
     for (int y = 0; y < 40; ++y)

@@ -62,10 +62,10 @@ class ScaledDesktop : public FormTest {
 
 TEST_F(ScaledDesktop, CellDigitsAreAsLargeAsTheirMetrics) {
     FollowTheScreen();
-    TextFace& face = TextFace::Get("arial", 23);  // a size no other test draws
+    draw::TextFace& face = draw::TextFace::Get("arial", 23);  // a size no other test draws
     QImage ours(200, 80, QImage::Format_RGB32);
     ours.fill(Qt::white);
-    raster::Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 200, 80, 200};
+    draw::raster::Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 200, 80, 200};
     ASSERT_TRUE(face.DrawDigits(s, ours.rect(), 10, 10, "80", 0));
 
     QImage qt(200, 80, QImage::Format_RGB32);

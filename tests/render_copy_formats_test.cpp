@@ -21,9 +21,9 @@
 
 namespace {
 
+using draw::EllipseRecord;
+using draw::TextRecord;
 using lodra::LodraState;
-using vcl::EllipseRecord;
-using vcl::TextRecord;
 
 constexpr uint32_t kFills[4] = {0x000000C0, 0x00C0FFC0, 0x00804000, 0x00FFFFFF};
 constexpr uint32_t kBackground = 0x00336699;
@@ -75,10 +75,10 @@ class CopyFormatsTest : public ::testing::Test {
         metafile.SetWidth(4 * s->wx);
         metafile.SetHeight(4 * s->wy);
         {
-            vcl::TMetafileCanvas canvas(&metafile, nullptr);
+            draw::TMetafileCanvas canvas(&metafile, nullptr);
             lodra::RenderVector(*s, canvas);
         }
-        for (const vcl::MetaRecord& r : metafile.Records()) {
+        for (const draw::MetaRecord& r : metafile.Records()) {
             if (auto* e = std::get_if<EllipseRecord>(&r)) ellipses.push_back(*e);
             if (auto* t = std::get_if<TextRecord>(&r)) texts.push_back(*t);
         }
@@ -142,14 +142,14 @@ class CopyFormatsTest : public ::testing::Test {
     }
 
     std::unique_ptr<LodraState> s;
-    vcl::TMetafile metafile;
+    draw::TMetafile metafile;
     std::vector<EllipseRecord> ellipses;
     std::vector<TextRecord> texts;
     QTemporaryDir dir;
 };
 
 TEST_F(CopyFormatsTest, MetafileAsAnotherProgramReadsIt) {
-    const QString emf = Write("copy.emf", vcl::EmfBytes(metafile));
+    const QString emf = Write("copy.emf", draw::EmfBytes(metafile));
     const QString converted = dir.filePath("from-emf.svg");
     if (!Tool("emf2svg-conv", {"-i", emf, "-o", converted})) GTEST_SKIP() << "no emf2svg-conv";
     const std::vector<Element> all = Elements(Read(converted));
@@ -186,7 +186,7 @@ TEST_F(CopyFormatsTest, MetafileAsAnotherProgramReadsIt) {
 }
 
 TEST_F(CopyFormatsTest, SvgAsAnotherProgramReadsIt) {
-    const QByteArray bytes = vcl::SvgBytes(metafile);
+    const QByteArray bytes = draw::SvgBytes(metafile);
     const QString svg = Write("copy.svg", bytes);
     const QString png = dir.filePath("from-svg.png");
     if (!Tool("rsvg-convert", {svg, "-o", png})) GTEST_SKIP() << "no rsvg-convert";

@@ -16,12 +16,12 @@
 
 namespace {
 
+using draw::EllipseRecord;
+using draw::FillRectRecord;
+using draw::TextRecord;
 using lodra::ComputeVectorQuantities;
 using lodra::LodraState;
 using lodra::VectorCentre;
-using vcl::EllipseRecord;
-using vcl::FillRectRecord;
-using vcl::TextRecord;
 
 // The tables as a full redraw leaves them: built, and the snapshot's row count recorded.
 std::unique_ptr<LodraState> Built(int rows, int wx, int wy, int mode = 2) {
@@ -46,13 +46,13 @@ struct Drawn {
 };
 
 Drawn Render(const LodraState& s) {
-    vcl::TMetafile mf;
+    draw::TMetafile mf;
     Drawn d;
     {
-        vcl::TMetafileCanvas canvas(&mf, nullptr);
+        draw::TMetafileCanvas canvas(&mf, nullptr);
         d.textSize = lodra::RenderVector(s, canvas);
     }
-    for (const vcl::MetaRecord& r : mf.Records()) {
+    for (const draw::MetaRecord& r : mf.Records()) {
         if (auto* f = std::get_if<FillRectRecord>(&r)) d.fills.push_back(*f);
         if (auto* e = std::get_if<EllipseRecord>(&r)) d.ellipses.push_back(*e);
         if (auto* t = std::get_if<TextRecord>(&r)) d.texts.push_back(*t);
@@ -61,8 +61,8 @@ Drawn Render(const LodraState& s) {
 }
 
 int Width77(int points) {
-    vcl::TMetafile mf;
-    vcl::TMetafileCanvas canvas(&mf, nullptr);
+    draw::TMetafile mf;
+    draw::TMetafileCanvas canvas(&mf, nullptr);
     canvas.Font.Name = "arial";
     canvas.Font.SetSize(points);
     return canvas.TextWidth("77");
@@ -253,8 +253,8 @@ TEST_P(VectorTextTest, FittedSizeAndCentredTexts) {
             font.SetSize(size);
             EXPECT_EQ(t.font.Height, font.Height);
             EXPECT_FALSE(t.opaque);
-            vcl::TMetafile mf;
-            vcl::TMetafileCanvas probe(&mf, nullptr);
+            draw::TMetafile mf;
+            draw::TMetafileCanvas probe(&mf, nullptr);
             probe.Font = font;
             const lodra::VectorPoint p = VectorCentre(*s, n, r);
             EXPECT_EQ(t.x, p.X - probe.TextWidth(t.text) / 2);
