@@ -268,15 +268,14 @@ Snapped Snap(int Q, double cx, double cy) {
     return {ix, iy, size_t(qy) * Q + qx};
 }
 
-void DrawStamp(const Surface& s, const QRect& clip, const Stamp& st, const Snapped& at,
+void DrawStamp(const Surface& s, const Rect& clip, const Stamp& st, const Snapped& at,
                uint32_t colour) {
     // Locals, so that the pixel stores (which may alias bytes and ints) force no reloads.
     const Stamp::Box b = st.box[at.centre];
     const int w = b.w, h = b.h, stride = s.stride;
     const int x0 = at.ix - st.reach + b.d0, y0 = at.iy - st.reach + b.e0;
     const uint16_t* weight = st.weight.data() + b.offset;
-    if (x0 >= clip.left() && y0 >= clip.top() && x0 + w <= clip.right() + 1 &&
-        y0 + h <= clip.bottom() + 1) {
+    if (x0 >= clip.left && y0 >= clip.top && x0 + w <= clip.right && y0 + h <= clip.bottom) {
         uint32_t* p = s.bits + size_t(y0) * stride + x0;
         // Small boxes, the common case, with their rows unrolled.
         auto rows = [&](auto width) {
@@ -303,16 +302,16 @@ void DrawStamp(const Surface& s, const QRect& clip, const Stamp& st, const Snapp
     }
     for (int e = 0; e < h; ++e, weight += w) {
         const int y = y0 + e;
-        if (y < clip.top() || y > clip.bottom()) continue;
+        if (y < clip.top || y >= clip.bottom) continue;
         uint32_t* p = s.bits + size_t(y) * stride;
         for (int d = 0; d < w; ++d) {
             const int x = x0 + d;
-            if (x >= clip.left() && x <= clip.right()) p[x] = Blend(p[x], colour, weight[d]);
+            if (x >= clip.left && x < clip.right) p[x] = Blend(p[x], colour, weight[d]);
         }
     }
 }
 
-void DrawStamp(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                uint32_t colour) {
     const Stamp& st = StampFor(rin, rout);
     DrawStamp(s, clip, st, Snap(st.steps, cx, cy), colour);
@@ -459,15 +458,15 @@ PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
 }
 
 // Pixels clipped one by one.
-void DrawCellClipped(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+void DrawCellClipped(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
                      uint32_t ring) {
-    if (c.x0 > clip.right() || c.x0 + c.w <= clip.left()) return;
+    if (c.x0 >= clip.right || c.x0 + c.w <= clip.left) return;
     const uint8_t* row = c.row;
     for (int e = 0; e < c.h; ++e, row += 2 * (c.w + 2)) {
         const int y = c.y0 + e;
-        if (y < clip.top() || y > clip.bottom()) continue;
+        if (y < clip.top || y >= clip.bottom) continue;
         uint32_t* p = s.bits + size_t(y) * s.stride;
-        const int i0 = std::max(c.x0, clip.left()), i1 = std::min(c.x0 + c.w, clip.right() + 1);
+        const int i0 = std::max(c.x0, clip.left), i1 = std::min(c.x0 + c.w, clip.right);
         for (int x = i0; x < i1; ++x) {
             const uint8_t* wt = row + 2 * (x - c.x0 + 1);
             p[x] = BlendCell(p[x], fill, ring, DecodeWeight(wt[0]), DecodeWeight(wt[1]));
@@ -484,11 +483,11 @@ void CellRows(uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h,
 }
 // Whole pairs of pixels from an even column; the extra pixels have no weight and keep their
 // value. Returns false, drawing nothing, where a pair would leave the clip rectangle.
-bool DrawCellPairs(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
                    uint32_t ring) {
     const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
-    if (first < clip.left() || first + 2 * pairs > clip.right() + 1 || c.y0 < clip.top() ||
-        c.y0 + c.h > clip.bottom() + 1)
+    if (first < clip.left || first + 2 * pairs > clip.right || c.y0 < clip.top ||
+        c.y0 + c.h > clip.bottom)
         return false;
     const CellColours colours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
@@ -552,7 +551,7 @@ bool& WideVectors() {
 }
 #endif
 
-void DrawCell(const Surface& s, const QRect& clip, const PlacedCell& c, uint32_t fill,
+void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
               uint32_t ring) {
 #ifdef __SSE2__
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
@@ -642,10 +641,10 @@ Columns Touching(double cx, double w) {
     return {static_cast<int>(std::floor(cx - w)), static_cast<int>(std::ceil(cx + w))};
 }
 
-void DrawDirect(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+void DrawDirect(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                 uint32_t colour) {
-    const int j0 = std::max(clip.top(), static_cast<int>(std::floor(cy - rout)));
-    const int j1 = std::min(clip.bottom() + 1, static_cast<int>(std::ceil(cy + rout)));
+    const int j0 = std::max(clip.top, static_cast<int>(std::floor(cy - rout)));
+    const int j1 = std::min(clip.bottom, static_cast<int>(std::ceil(cy + rout)));
     const double ro2 = rout * rout, ri2 = rin > 0 ? rin * rin : 0.0;
     const DiscLines& outerLines = LinesFor(rout, cy);
     const DiscLines* innerLines = rin > 0 ? &LinesFor(rin, cy) : nullptr;
@@ -664,8 +663,8 @@ void DrawDirect(const Surface& s, const QRect& clip, double cx, double cy, doubl
         std::optional<RowArea> inner;
         if (nearY < rin) inner.emplace(rin, *innerLines, j);
         uint32_t* row = s.bits + size_t(j) * s.stride;
-        const int i1 = std::min(clip.right() + 1, any.last);
-        for (int i = std::max(clip.left(), any.first); i < i1;) {
+        const int i1 = std::min(clip.right, any.last);
+        for (int i = std::max(clip.left, any.first); i < i1;) {
             if (i >= hole.first && i < hole.last) {
                 i = hole.last;
                 continue;
@@ -709,10 +708,10 @@ double PixelCoverage(double r, double x, double y) {
 
 namespace {
 
-bool Visible(const QRect& clip, double cx, double cy, double rin, double rout) {
-    return rout > 0 && rout > rin && std::isfinite(cx) && std::isfinite(cy) && !clip.isEmpty() &&
-           cx + rout >= clip.left() && cx - rout <= clip.right() + 1 && cy + rout >= clip.top() &&
-           cy - rout <= clip.bottom() + 1;
+bool Visible(const Rect& clip, double cx, double cy, double rin, double rout) {
+    return rout > 0 && rout > rin && std::isfinite(cx) && std::isfinite(cy) && !clip.Empty() &&
+           cx + rout >= clip.left && cx - rout <= clip.right && cy + rout >= clip.top &&
+           cy - rout <= clip.bottom;
 }
 
 uint32_t Opaque(uint32_t rgb) {
@@ -721,7 +720,7 @@ uint32_t Opaque(uint32_t rgb) {
 
 }  // namespace
 
-void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb) {
     if (!Visible(clip, cx, cy, rin, rout)) return;
     if (rout <= kStampMaxRadius)
@@ -730,11 +729,11 @@ void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, doub
         DrawDirect(s, clip, cx, cy, rin, rout, Opaque(rgb));
 }
 
-void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
+void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb) {
     const double hole = std::max(rin, 0.0);
     if (CellStampFits(disc, hole, rout)) {
-        if (!Placeable(cx) || !Placeable(cy) || clip.isEmpty()) return;
+        if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
         const CellStamp& st = CellStampFor(disc, hole, rout);
         const Snapped at = Snap(st.steps, cx, cy);
         DrawCell(s, clip, Place(st, st.box[at.centre], at.ix, at.iy), Opaque(discRgb),
@@ -745,11 +744,11 @@ void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, 
     FillAnnulus(s, clip, cx, cy, rin, rout, ringRgb);
 }
 
-void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
+void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout) {
     const double hole = std::max(rin, 0.0);
-    if (!CellStampFits(disc, hole, rout) || !Placeable(cy) || clip.isEmpty()) {
+    if (!CellStampFits(disc, hole, rout) || !Placeable(cy) || clip.Empty()) {
         for (int i = 0; i < count; ++i)
             FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
         return;
@@ -772,9 +771,8 @@ void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
         // The common box of the smallest cells, four pixels a row from an even column:
         // the last is the box's last or its empty one.
         const int first = c.x0 & ~1, end = c.x0 + c.w;
-        if (wide && end >= first + 3 && end <= first + 4 && first >= clip.left() &&
-            first + 4 <= clip.right() + 1 && c.y0 >= clip.top() &&
-            c.y0 + c.h <= clip.bottom() + 1) {
+        if (wide && end >= first + 3 && end <= first + 4 && first >= clip.left &&
+            first + 4 <= clip.right && c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
             CellQuadRows(s.bits + size_t(c.y0) * s.stride + first, s.stride,
                          c.row + 2 * (first - c.x0 + 1), 2 * (c.w + 2), c.h, Opaque(fill[i]),
                          Opaque(ring[i]));
@@ -793,28 +791,28 @@ void UseWideVectors(bool on) {
 #endif
 }
 
-void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
-               const uint8_t* alpha, uint32_t rgb) {
-    const QRect area = clip & QRect(0, 0, s.width, s.height) & QRect(x, y, w, h);
-    if (area.isEmpty()) return;
+void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, const uint8_t* alpha,
+               uint32_t rgb) {
+    const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
+    if (area.Empty()) return;
     const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
-    for (int j = area.top(); j <= area.bottom(); ++j) {
+    for (int j = area.top; j < area.bottom; ++j) {
         const uint8_t* a = alpha + size_t(j - y) * w;
         uint32_t* row = s.bits + size_t(j) * s.stride;
-        for (int i = area.left(); i <= area.right(); ++i) {
+        for (int i = area.left; i < area.right; ++i) {
             const uint32_t v = a[i - x];
             if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
         }
     }
 }
 
-void FillRect(const Surface& s, const QRect& r, uint32_t rgb) {
-    const QRect area = r & QRect(0, 0, s.width, s.height);
-    if (area.isEmpty()) return;
+void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
+    const Rect area = r & s.Bounds();
+    if (area.Empty()) return;
     const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = s.bits + size_t(y) * s.stride;
-        std::fill(row + area.left(), row + area.right() + 1, colour);
+        std::fill(row + area.left, row + area.right, colour);
     }
 }
 

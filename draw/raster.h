@@ -9,16 +9,28 @@
 // snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes).
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
 // Single-threaded: the small shapes share one cache of precomputed stamps.
-#include <QRect>
+#include <algorithm>
 #include <cstdint>
 
 namespace draw::raster {
+
+// The pixels of columns left .. right - 1 and rows top .. bottom - 1.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left >= right || top >= bottom; }
+};
+// The pixels that lie in both; empty when they share none.
+constexpr Rect operator&(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
 
 struct Surface {
     uint32_t* bits;
     int width;
     int height;
     int stride;  // pixels from one row to the next
+    Rect Bounds() const { return {0, 0, width, height}; }
 };
 
 // Area of the disc of radius r about the origin that lies in {x < X, y < Y}.
@@ -32,18 +44,18 @@ constexpr double kStampMaxRadius = 16.0;
 
 // The ring of the points whose distance from (cx, cy) lies in [rin, rout], blended in
 // `rgb` (0x00RRGGBB). rin <= 0 makes it a disc; rout <= 0 or rout <= rin draws nothing.
-void FillAnnulus(const Surface& s, const QRect& clip, double cx, double cy, double rin, double rout,
+void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb);
 
 // The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
 // would blend them, in one pass: each pixel takes both areas at once and is rounded once.
 // Up to kStampMaxRadius the centre is snapped to 1/64 .. 1/32 of a pixel.
-void FillDiscAndRing(const Surface& s, const QRect& clip, double cx, double cy, double disc,
+void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 
 // A row of cells of one size about the line y = cy: for each i in turn, the disc of radius
 // `disc` about (x[i], cy) in fill[i] and then the ring in ring[i], as FillDiscAndRing does.
-void FillCellRow(const Surface& s, const QRect& clip, double cy, const float* x,
+void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout);
 
@@ -53,10 +65,10 @@ void UseWideVectors(bool on);
 
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),
 // blended in `rgb`.
-void BlendMask(const Surface& s, const QRect& clip, int x, int y, int w, int h,
-               const uint8_t* alpha, uint32_t rgb);
+void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, const uint8_t* alpha,
+               uint32_t rgb);
 
 // The rectangle, clipped, set to `rgb`.
-void FillRect(const Surface& s, const QRect& r, uint32_t rgb);
+void FillRect(const Surface& s, const Rect& r, uint32_t rgb);
 
 }  // namespace draw::raster

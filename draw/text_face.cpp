@@ -118,7 +118,7 @@ void TextFace::RenderMasks() {
     }
 }
 
-bool TextFace::DrawDigits(const raster::Surface& s, const QRect& clip, int x, int y,
+bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
     if (!Digits(text) || metrics_.height() > kMaxMaskPixels) return false;
     if (masks_.empty()) RenderMasks();

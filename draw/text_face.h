@@ -5,7 +5,6 @@
 // of laying out glyphs for every cell.
 #include <QFont>
 #include <QFontMetrics>
-#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -30,8 +29,8 @@ class TextFace {
     // Draws a text of the ASCII digits 0 .. 9 with the top-left corner of its line at
     // (x, y), blended in `rgb` (0x00RRGGBB). False, drawing nothing, for other texts and
     // for faces too large to keep masks for.
-    bool DrawDigits(const raster::Surface& s, const QRect& clip, int x, int y, const QString& text,
-                    uint32_t rgb);
+    bool DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
+                    const QString& text, uint32_t rgb);
 
     static constexpr int kPhases = 8;          // glyph positions per pixel
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt

@@ -30,7 +30,8 @@ void TDirect2DCanvas::BeginDraw() {
     scale_ = bitmap_->PixelRatio();
     paintClip_ = QRect(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height()) &
                  QRect(0, 0, bitmap_->Width(), bitmap_->Height());
-    clip_ = Device(paintClip_) & bitmap_->Image().rect();
+    const QImage& image = bitmap_->Image();
+    clip_ = Device(paintClip_) & draw::raster::Rect{0, 0, image.width(), image.height()};
     bitmap_->SetActivePainter(nullptr, [this] { Flush(); });
 }
 
@@ -82,11 +83,9 @@ draw::TextFace& TDirect2DCanvas::DeviceFace() {
     return *deviceFace_;
 }
 
-QRect TDirect2DCanvas::Device(const QRect& r) const {
-    if (scale_ == 1) return r;
-    const int l = ToDevice(r.left(), scale_), t = ToDevice(r.top(), scale_);
-    return QRect(l, t, ToDevice(r.left() + r.width(), scale_) - l,
-                 ToDevice(r.top() + r.height(), scale_) - t);
+draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {
+    return {ToDevice(r.left(), scale_), ToDevice(r.top(), scale_),
+            ToDevice(r.left() + r.width(), scale_), ToDevice(r.top() + r.height(), scale_)};
 }
 
 void TDirect2DCanvas::Flush() {

@@ -82,7 +82,7 @@ class TDirect2DCanvas {
     // The face as text is measured, in our pixels, and as it is drawn, in device pixels.
     draw::TextFace& Face();
     draw::TextFace& DeviceFace();
-    QRect Device(const QRect& r) const;
+    draw::raster::Rect Device(const QRect& r) const;
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
     bool Exact() const { return engine_ == Engine::Exact; }
@@ -135,7 +135,8 @@ class TDirect2DCanvas {
     // The bitmap's device pixels to one of ours; the rasterizer draws in device pixels, in
     // clip_, and the painter, which scales by itself, in paintClip_.
     double scale_ = 1;
-    QRect clip_, paintClip_;
+    draw::raster::Rect clip_;
+    QRect paintClip_;
     QString fontName_ = "arial";
     int fontSize_ = 10;
     TColor fontColor_ = clBlack;

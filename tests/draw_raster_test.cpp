@@ -76,7 +76,7 @@ struct Image {
     std::vector<uint32_t> px;
     Image(int w, int h) : width(w), height(h), px(size_t(w) * h, kGround) {}
     Surface surface() { return Surface{px.data(), width, height, width}; }
-    QRect all() const { return QRect(0, 0, width, height); }
+    draw::raster::Rect all() const { return {0, 0, width, height}; }
     uint32_t at(int x, int y) const { return px[size_t(y) * width + x]; }
 };
 
@@ -92,6 +92,11 @@ double Error(uint32_t got, uint32_t under, uint32_t colour, double cover) {
         worst = std::max(worst, std::fabs(Channel(got, k) - want));
     }
     return worst;
+}
+
+// The same pixels as a QRect, which counts its right and bottom edges in.
+draw::raster::Rect Pixels(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 double RingCoverage(double rin, double rout, double x, double y) {
@@ -157,7 +162,7 @@ TEST(RingTest, ClipKeepsEverythingOutsideAndMatchesInside) {
         Image full(80, 70), clipped(80, 70);
         const QRect clip(30, 25, 17, 13);
         draw::raster::FillAnnulus(full.surface(), full.all(), 38.3, 31.6, r / 3, r, kInk);
-        draw::raster::FillAnnulus(clipped.surface(), clip, 38.3, 31.6, r / 3, r, kInk);
+        draw::raster::FillAnnulus(clipped.surface(), Pixels(clip), 38.3, 31.6, r / 3, r, kInk);
         for (int y = 0; y < 70; ++y)
             for (int x = 0; x < 80; ++x)
                 EXPECT_EQ(clipped.at(x, y), clip.contains(x, y) ? full.at(x, y) : kGround)
@@ -207,7 +212,7 @@ struct CellRowScene {
             ring.push_back((fills[i % 4] | 0x555555) & 0x3F3F3F);
         }
     }
-    void Draw(const Surface& s, const QRect& clip, const CellCase& c) const {
+    void Draw(const Surface& s, const draw::raster::Rect& clip, const CellCase& c) const {
         for (double y : kY)
             draw::raster::FillCellRow(s, clip, y, x.data(), fill.data(), ring.data(), int(x.size()),
                                       c.disc, c.rin, c.rout);
@@ -258,7 +263,7 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
     Image clipped(CellRowScene::kWidth, CellRowScene::kHeight);
     const QRect clip(7, 4, 19, 14);
     scene.Draw(row.surface(), row.all(), c);
-    scene.Draw(clipped.surface(), clip, c);
+    scene.Draw(clipped.surface(), Pixels(clip), c);
     for (double cy : CellRowScene::kY)
         for (size_t i = 0; i < scene.x.size(); ++i)
             draw::raster::FillDiscAndRing(single.surface(), single.all(), scene.x[i], cy, c.disc,
@@ -317,8 +322,8 @@ TEST(CellTest, NothingForInvalidCells) {
 
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
     Image img(20, 10);
-    draw::raster::FillRect(img.surface(), QRect(-5, 8, 10, 10), 0x123456);
-    draw::raster::FillRect(img.surface(), QRect(30, 0, 5, 5), 0x654321);
+    draw::raster::FillRect(img.surface(), {-5, 8, 5, 18}, 0x123456);
+    draw::raster::FillRect(img.surface(), {30, 0, 35, 5}, 0x654321);
     // A 3 x 2 mask hanging over the top right corner: only its lower left two pixels land.
     const uint8_t mask[] = {255, 128, 0, 64, 255, 255};
     draw::raster::BlendMask(img.surface(), img.all(), 18, -1, 3, 2, mask, 0xFFFFFF);
@@ -354,7 +359,7 @@ TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
         ours.fill(Qt::white);
         qt.fill(Qt::white);
         Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 300, 80, 300};
-        ASSERT_TRUE(face.DrawDigits(s, ours.rect(), 7, 5, text, 0));
+        ASSERT_TRUE(face.DrawDigits(s, s.Bounds(), 7, 5, text, 0));
         {
             QPainter p(&qt);
             p.setFont(face.Font());
@@ -370,8 +375,8 @@ TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
         // Glyphs at the nearest eighth of a pixel: the same ink, a little displaced.
         EXPECT_GT(ink, 0);
         EXPECT_LT(double(diff) / ink, 0.15) << points;
-        EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "12a", 0));
-        EXPECT_FALSE(face.DrawDigits(s, ours.rect(), 7, 5, "", 0));
+        EXPECT_FALSE(face.DrawDigits(s, s.Bounds(), 7, 5, "12a", 0));
+        EXPECT_FALSE(face.DrawDigits(s, s.Bounds(), 7, 5, "", 0));
     }
 }
 
