@@ -5,6 +5,24 @@
 // EndDraw; sizes of fonts are points at 96 pixels per inch. Circles, rectangles and texts
 // of digits go through our own rasterizer by exact pixel coverage; the rest, or everything
 // with the QPainter engine (the reference it is measured against), through QPainter.
+//
+// A picture is thousands of cells, each a filled circle and then its outline, so the exact
+// engine draws cells in rows rather than call by call:
+// - FillEllipse of a circle is held, undrawn; one circle at most.
+// - DrawEllipse of a circle about the held one's centre with a solid pen makes the two a
+//   cell, which joins the row of waiting cells: up to 128 cells of one centre line, disc
+//   radius, outline radius and pen width, each with its own two colours. A cell that does
+//   not fit draws the row first. A row is one rasterizer call that blends each cell's disc
+//   and ring in one pass.
+// - Anything else that draws first draws the row, then the held circle: FillRect, TextOut,
+//   any other ellipse, a FillEllipse while a circle is held, EndDraw, and the GDI calls of
+//   the bitmap's own canvas (TCanvas::Rectangle, FillRect, StretchDraw), which reach this
+//   canvas through the flush callback it leaves on the bitmap from BeginDraw to EndDraw
+//   (TBitmap::FlushActive), then paint with its painter once it has one.
+// Invariant: what waits was called after everything already in the pixels and before
+// everything still to come, so the pixels composite every call in call order. Reading the
+// pixels (the bitmap's Image and Pixel, StretchBlt) does not draw what waits: read them after
+// EndDraw.
 #include <QString>
 #include <memory>
 
@@ -54,7 +72,7 @@ class TDirect2DCanvas {
     void FillRect(const TRect& r);
     // Filled with the brush colour; negative or zero radii draw nothing.
     void FillEllipse(const D2D1_ELLIPSE& e) {
-        // Circles, the common case, are held here without a call (see HeldDisc).
+        // The held circle (see the top of this file).
         if (begun_ && Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
             if (disc_.held) Flush();
             disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
@@ -91,8 +109,7 @@ class TDirect2DCanvas {
     bool begun_ = false;
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
-    // A filled circle is held back until the next call, which may be its own outline: the
-    // two are then drawn together. Every other drawing draws it first.
+    // Draws the waiting row, then the held circle.
     void Flush();
     struct HeldDisc {
         bool held = false;
@@ -100,8 +117,6 @@ class TDirect2DCanvas {
         TColor colour = 0;
     };
     HeldDisc disc_;
-    // Filled and outlined circles of one size on one line wait in a row and are drawn
-    // together, in the order they came, before anything else is drawn.
     struct CellRow {
         static constexpr int kCapacity = 128;
         int count = 0;

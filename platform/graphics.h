@@ -109,8 +109,8 @@ class TBitmap {
     // The device pixel under the centre of pixel (x, y).
     TColor Pixel(int x, int y) const;
 
-    // While an antialiasing canvas draws on this bitmap, GDI calls paint through its painter,
-    // after the canvas has drawn what it still holds back.
+    // While an antialiasing canvas draws on this bitmap, GDI calls first have it draw what
+    // waits, then paint with its painter (see platform/direct2d.h).
     QPainter* ActivePainter() const { return activePainter_; }
     void SetActivePainter(QPainter* p, std::function<void()> flush = {}) {
         activePainter_ = p;
