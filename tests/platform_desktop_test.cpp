@@ -66,7 +66,7 @@ TEST_F(ScaledDesktop, CellDigitsAreAsLargeAsTheirMetrics) {
     QImage ours(200, 80, QImage::Format_RGB32);
     ours.fill(Qt::white);
     draw::raster::Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 200, 80, 200};
-    ASSERT_TRUE(face.DrawDigits(s, ours.rect(), 10, 10, "80", 0));
+    ASSERT_TRUE(face.DrawDigits(s, draw::raster::Rect{0, 0, 200, 80}, 10, 10, "80", 0));
 
     QImage qt(200, 80, QImage::Format_RGB32);
     qt.setDotsPerMeterX(3780);
