@@ -1,46 +1,68 @@
 #pragma once
 // The on-screen picture: every cell as an antialiased disc with a ring and its text,
 // drawn from the tables of the last build.
-#include <QString>
 #include <cstdint>
 
+#include "model/rounding.h"
 #include "model/triangle.h"
 #include "platform/direct2d.h"
+#include "render/cell_core.h"
 
 namespace lodra {
 
 // What the renderer derives once per picture from the cell radius and the drawing area.
-struct ScreenQuantities {
-    uint32_t background;
-    int penWidth;
-    int startTextSize;
-    float greyRatio;
-    int greyLevel;
-    uint32_t mask;
+struct ScreenQuantities : CellQuantities {
     float fullRadius;
     float borderRadius;
     float innerRadius;
 };
 ScreenQuantities ComputeScreenQuantities(const LodraState& s);
 
-// The grey that darkens outlines as pens widen and pictures grow: pen width x wx / 4000,
-// and from it a level of 63 .. 255.
-float GreyRatio(int penWidth, int32_t wx);
-int GreyLevel(float greyRatio);
+// The screen picture's cells: sub-pixel centres, a disc and a ring a pen wide within the
+// radius, the text on the centre rounded to whole pixels.
+struct ScreenLook {
+    ScreenQuantities q;
+    vcl::TRect area;
+    int rows;
+    float textLimit;
+    static constexpr uint32_t outlineLift = 0x555555u;
 
-// The text of a cell in a text mode (1 residues, 2 values), and its font size given the
-// picture's text size; an empty text or a size of 0 or less means no text.
-QString CellText(const LodraState& s, int n, int r);
-int CellTextSize(const LodraState& s, int n, int r, int textSize);
+    struct Point {
+        float x, y;
+    };
+    static Point Centre(const LodraState& s, int n, int r) {
+        return {static_cast<float>(s.cx + static_cast<double>(s.lodrapos[n][r].x)),
+                s.lodrapos[n][0].y};
+    }
+    static CellAnchor TextAnchor(Point c) { return {RoundInt(c.x), RoundInt(c.y)}; }
 
-// The outline colour decides whether a cell gets a circle at all.
+    template <class Canvas>
+    void Circle(Canvas& canvas, Point c, uint32_t outline, bool borders) const {
+        if (borders) {
+            canvas.FillEllipse(vcl::Ellipse(c.x, c.y, q.innerRadius, q.innerRadius));
+            canvas.Pen.Color = outline;
+            canvas.DrawEllipse(vcl::Ellipse(c.x, c.y, q.borderRadius, q.borderRadius));
+        } else {
+            canvas.FillEllipse(vcl::Ellipse(c.x, c.y, q.fullRadius, q.fullRadius));
+        }
+    }
+};
+ScreenLook MakeScreenLook(const LodraState& s, int imageWidth, int imageHeight);
+
+// A cell's ring with borders: its fill lifted by 0x555555, under the grey mask.
 inline uint32_t BorderColor(uint32_t fill, uint32_t mask) {
-    return (fill | 0x555555u) & mask;
+    return OutlineColor(fill, ScreenLook::outlineLift, mask, true);
 }
 
 // Draws the whole image of imageWidth x imageHeight on a canvas on which drawing has
 // begun. Returns the text size after the fit loop.
 int RenderScreen(const LodraState& s, vcl::TDirect2DCanvas& canvas, int imageWidth,
                  int imageHeight);
+
+// The same on any canvas that speaks the screen canvas's calls, such as a recording one.
+template <class Canvas>
+int DrawScreen(const LodraState& s, Canvas& canvas, int imageWidth, int imageHeight) {
+    return DrawCells(s, canvas, MakeScreenLook(s, imageWidth, imageHeight));
+}
 
 }  // namespace lodra

@@ -5,19 +5,14 @@
 
 #include "draw/metafile.h"
 #include "model/triangle.h"
+#include "render/cell_core.h"
 
 namespace lodra {
 
 // What the renderer derives once per picture from the doubled cell radius.
-struct VectorQuantities {
+struct VectorQuantities : CellQuantities {
     float doubledRadius;
     int R;  // the ellipse radius
-    uint32_t background;
-    int penWidth;
-    int startTextSize;
-    float greyRatio;
-    int greyLevel;
-    uint32_t mask;
 };
 VectorQuantities ComputeVectorQuantities(const LodraState& s);
 
@@ -28,12 +23,25 @@ struct VectorPoint {
 };
 VectorPoint VectorCentre(const LodraState& s, int n, int r);
 
-// The outline colour: the fill under the grey mask with borders, the fill without.
-uint32_t VectorOutline(uint32_t fill, uint32_t mask, bool borders);
+// The copy's cells: whole-pixel centres, one ellipse of radius R outlined with the pen,
+// the text on the centre. Its outline is the fill under the grey mask, not lifted.
+struct VectorLook {
+    VectorQuantities q;
+    vcl::TRect area;
+    int rows;
+    int textLimit;
+    static constexpr uint32_t outlineLift = 0;
 
-// The rows the picture shows: those of LineNo that the tables hold, which while a pinch
-// has changed LineNo are at most the rows of the last full redraw.
-int VectorRows(const LodraState& s);
+    static VectorPoint Centre(const LodraState& s, int n, int r) { return VectorCentre(s, n, r); }
+    static CellAnchor TextAnchor(VectorPoint c) { return {c.X, c.Y}; }
+    void Circle(draw::TMetafileCanvas& canvas, VectorPoint c, uint32_t outline, bool) const {
+        canvas.Pen.Color = outline;
+        canvas.Ellipse(c.X - q.R, c.Y - q.R, c.X + q.R, c.Y + q.R);
+    }
+};
+// The rows are those of LineNo that the tables hold, which while a pinch has changed
+// LineNo are at most the rows of the last full redraw.
+VectorLook MakeVectorLook(const LodraState& s);
 
 // Draws the whole picture; returns the text size after the fit loop.
 int RenderVector(const LodraState& s, draw::TMetafileCanvas& canvas);
