@@ -4,13 +4,12 @@
 // another count (as during a pinch) must still give no cell or a cell within the count.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "model/rounding.h"
+#include "model/drawing_area.h"
 #include "model/triangle.h"
 
 namespace {
@@ -20,15 +19,10 @@ using lodra::LodraState;
 
 // The drawing area of a picture of w x h, as the window's resize works it out.
 void Layout(LodraState& s, int w, int h) {
-    s.cx = w / 2;
-    s.cy = h / 2;
-    s.wx = s.cx;
-    s.wy = s.cy;
-    s.wd = static_cast<float>(2.0 / std::sqrt(3.0));
-    if (h >= w / static_cast<double>(s.wd))
-        s.wy = lodra::RoundInt(s.wx / static_cast<double>(s.wd));
-    else
-        s.wx = lodra::RoundInt(s.wy * static_cast<double>(s.wd));
+    const lodra::DrawingArea a = lodra::DrawingAreaOf(w, h);
+    s.cx = a.cx;
+    s.wx = a.wx;
+    s.wy = a.wy;
 }
 
 CellRef Search(const LodraState& s, int32_t X, int32_t Y) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "model/drawing_area.h"
 #include "model/triangle.h"
 
 namespace {
@@ -11,14 +12,15 @@ namespace {
 using lodra::CellRef;
 using lodra::LodraState;
 
-// The layout FormResize gives an image that is tall enough for its width.
+// The tables of a picture that is tall enough for its width.
 std::unique_ptr<LodraState> Layout(int rows, int halfWidth) {
     auto s = std::make_unique<LodraState>();
     s->LineNo = rows;
     s->ModeNo = 4;
-    s->cx = halfWidth;
-    s->wx = halfWidth;
-    s->wy = static_cast<int>(std::nearbyint(halfWidth / static_cast<double>(1.1547005f)));
+    const lodra::DrawingArea a = lodra::DrawingAreaOf(2 * halfWidth, 2 * halfWidth);
+    s->cx = a.cx;
+    s->wx = a.wx;
+    s->wy = a.wy;
     s->BuildTriangle();
     return s;
 }
