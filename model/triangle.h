@@ -45,8 +45,9 @@ struct CellRef {
     int32_t y;  // n
 };
 
-// The plain state of the main window that the model and the renderers share. The main
-// window derives from it, so these are the window's own fields.
+// What the model and the renderers share: the settings, the colour slots, the tables and
+// the drawing area (cx, wx, wy) they are laid out in. The main window derives from it, so
+// these are the window's own fields; those that only the window reads are in Tform1.
 struct LodraState {
     int32_t LineNo = 0;
     int32_t ModeNo = 0;
@@ -58,17 +59,11 @@ struct LodraState {
     float lodrar = 0;
     float lodrarSqr = 0;
     int32_t cx = 0;
-    int32_t cy = 0;
     int32_t wx = 0;
     int32_t wy = 0;
-    float wd = 0;
     bool bdrStyle = false;
     int32_t ShowvalMode = 0;
-    bool CtrlOn = false;
-    int32_t Stag = 0;
-    int32_t Ttag = 0;
     int32_t Blineno = 0;
-    int32_t initdistance = 0;
 
     // Needs 1 <= LineNo <= 512 and 2 <= ModeNo <= 10; works with wx = wy = 0.
     void BuildTriangle();
