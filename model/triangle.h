@@ -5,8 +5,10 @@
 
 namespace lodra {
 
-constexpr int kTableSize = 513;  // rows and positions 0 .. 512
+// The most rows a picture can have; the tables hold one more row and position, the
+// markers past the last cell.
 constexpr int kMaxLines = 512;
+constexpr int kTableSize = kMaxLines + 1;
 constexpr float kNoCellPos = -10000.0f;
 
 // A cell centre in pixels: x from the drawing area's centre line, y down from its top.

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "model/rounding.h"
+#include "model/triangle.h"
 
 namespace lodra {
 
 namespace {
-
-constexpr int32_t kMaxRows = 512;
 
 using Extended = long double;
 
@@ -33,7 +32,7 @@ WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int
     int32_t c = RoundInt((1 - wheelDelta / Extended(4000)) * b);
     // Every event moves the count, unless a limit stops it.
     if (c == b) c = wheelDelta >= 0 ? b - 1 : b + 1;
-    c = std::clamp(c, 1, kMaxRows);
+    c = std::clamp(c, 1, kMaxLines);
     const float g = static_cast<float>(Extended(c) / blineno);
     WheelZoom z{};
     z.g = g;
@@ -53,7 +52,7 @@ int32_t PinchStartDistance(int32_t distance) {
 ZoomStep PinchZoomStep(int32_t distance, int32_t initdistance, int32_t blineno, int32_t cx,
                        int32_t wx, int32_t wy) {
     const Extended a = std::clamp(Extended(distance) / initdistance, 0.1L, 10.0L);
-    const int32_t n = std::clamp(RoundInt(blineno / a), 1, kMaxRows);
+    const int32_t n = std::clamp(RoundInt(blineno / a), 1, kMaxLines);
     const Extended e = Extended(blineno) / n;
     const Extended f = e < 1 ? 1 / e : e;
     const int32_t w = RoundInt(wx * f);
