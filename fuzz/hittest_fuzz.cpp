@@ -74,17 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Y = in.ConsumeIntegralInRange(-50, h + 50);
         }
         const CellRef got = s.HitTest(X, Y);
-        const bool none = got.x == -1 && got.y == -1;
-        if (!none && !(got.y >= 0 && got.y < s.LineNo && got.x >= 0 && got.x <= got.y)) abort();
+        const bool none = got.r == -1 && got.n == -1;
+        if (!none && !(got.n >= 0 && got.n < s.LineNo && got.r >= 0 && got.r <= got.n)) abort();
         if (stale) continue;
         const CellRef want = Search(s, X, Y);
-        if (got.x != want.x || got.y != want.y) abort();
+        if (got.r != want.r || got.n != want.n) abort();
         if (none) continue;
         // The point lies in the cell's circle.
-        const double ex = static_cast<double>(X) - s.cx - s.lodrapos[got.y][got.x].x;
-        const double ey = static_cast<double>(Y) - s.lodrapos[got.y][got.x].y;
+        const double ex = static_cast<double>(X) - s.cx - s.lodrapos[got.n][got.r].x;
+        const double ey = static_cast<double>(Y) - s.lodrapos[got.n][got.r].y;
         if (ex * ex + ey * ey > s.lodrarSqr * (1 + 1e-5) + 1e-3) abort();
-        if (s.ColorSlotAt(got) != s.lodranum[got.y][got.x]) abort();
+        if (s.ColorSlotAt(got) != s.lodranum[got.n][got.r]) abort();
     }
     return 0;
 }

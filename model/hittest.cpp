@@ -32,8 +32,8 @@ CellRef LodraState::HitTest(int32_t X, int32_t Y) const {
 }
 
 int32_t LodraState::ColorSlotAt(CellRef cell) const {
-    if (cell.x < 0) return 10;
-    return lodranum[cell.y][cell.x];
+    if (cell.r < 0) return 10;
+    return lodranum[cell.n][cell.r];
 }
 
 }  // namespace lodra

@@ -41,10 +41,10 @@ inline int64_t DigitCount(int64_t v) {
     return d < 2 ? 2 : d;
 }
 
-// A cell reference: position r first, then row n; (-1, -1) is no cell.
+// A cell: position r in row n, 0 <= r <= n; (-1, -1) is no cell.
 struct CellRef {
-    int32_t x;  // r
-    int32_t y;  // n
+    int32_t r;
+    int32_t n;
 };
 
 // What the model and the renderers share: the settings, the colour slots, the tables and
