@@ -32,9 +32,9 @@ inline int64_t AddCapped(int64_t a, int64_t b) {
 // The digit count that sizes a cell's text: 2 .. 11 for a value, 1 for the overflow marker.
 inline int64_t DigitCount(int64_t v) {
     if (v <= 0) return 1;
-    // Above 10^10 every value is sized as eleven digits; below, the float is exact enough.
-    // The digits of the whole number s, counted against the powers of ten, which a double
-    // holds exactly.
+    // Above 10^10 every value is sized as eleven digits; below, the digits counted are those
+    // of the value rounded to a float, so one just below a power of ten can count one more.
+    // The powers of ten it is counted against are exact in a double.
     const double s = v > 10000000000LL ? 1e10 : static_cast<double>(static_cast<float>(v));
     int64_t d = 1;
     for (double p = 10.0; p <= s; p *= 10.0) ++d;

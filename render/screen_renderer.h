@@ -33,7 +33,9 @@ int GreyLevel(float greyRatio);
 QString CellText(const LodraState& s, int n, int r);
 int CellTextSize(const LodraState& s, int n, int r, int textSize);
 
-// The outline colour decides whether a cell gets a circle at all.
+// The outline colour of a cell: its fill with the bits 0x55 set in each channel, cut down by
+// the grey mask. A cell gets its circles only when its edge colour (this outline, or the
+// fill without outlines) differs from the background.
 inline uint32_t BorderColor(uint32_t fill, uint32_t mask) {
     return (fill | 0x555555u) & mask;
 }
