@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DrawingAreaTest,
                                            AreaCase{1001, 777, 500, 388, 448, 388},
                                            AreaCase{333, 999, 166, 499, 166, 144},
                                            AreaCase{1919, 1001, 959, 500, 577, 500},
-                                           AreaCase{3, 4, 1, 2, 1, 1},
-                                           AreaCase{2, 1, 1, 0, 0, 0},
+                                           AreaCase{3, 4, 1, 2, 1, 1}, AreaCase{2, 1, 1, 0, 0, 0},
                                            AreaCase{0, 0, 0, 0, 0, 0}));
 
 }  // namespace
