@@ -67,13 +67,15 @@ struct LodraState {
     int32_t ShowvalMode = 0;
     int32_t Blineno = 0;
 
-    // Needs 1 <= LineNo <= 512 and 2 <= ModeNo <= 10; works with wx = wy = 0.
+    // Needs 1 <= LineNo <= kMaxLines and 2 <= ModeNo <= 10; works with wx = wy = 0.
     void BuildTriangle();
 
     // The cell whose circle strictly contains the image point (X, Y), or (-1, -1); cells
-    // with a radius below 2 are never hit. Tries at most two rows, no square root.
+    // with a radius below 2 are never hit. Tries at most two rows, no square root. Needs
+    // 1 <= LineNo <= kMaxLines, and tables built for some count, not necessarily LineNo.
     CellRef HitTest(int32_t X, int32_t Y) const;
-    // The colour slot of a cell: its residue, or 10 (the background) for no cell.
+    // The colour slot of a cell of the tables: its residue, or 10 (the background) for no
+    // cell.
     int32_t ColorSlotAt(CellRef cell) const;
 };
 
