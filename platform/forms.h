@@ -26,7 +26,7 @@ constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101;
 struct TWMKey {
     uint32_t Msg;
     uint16_t CharCode;  // the virtual-key code
-    int32_t KeyData;  // repeat count 1; bit 30: the key was down before; bit 31: released
+    int32_t KeyData;    // repeat count 1; bit 30: the key was down before; bit 31: released
     intptr_t Result;
 };
 using TKeyMessageHandler = std::function<void(TWMKey& Message)>;
