@@ -35,7 +35,7 @@ bool HasScaledFont(TComponent* c) {
 }  // namespace
 
 void Tform1::ScaleControls(TForm* window, TComponent* owner) {
-    TrackBar1->SetMax(512);
+    TrackBar1->SetMax(lodra::kMaxLines);
 
     const int count = owner->ComponentCount();
     for (int i = 0; i < count; ++i) {

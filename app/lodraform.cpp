@@ -1,9 +1,7 @@
 #include "app/lodraform.h"
 
-#include <cmath>
-
 #include "app/display_scale.h"
-#include "model/rounding.h"
+#include "model/drawing_area.h"
 #include "platform/screen.h"
 #include "platform/system_calls.h"
 
@@ -81,15 +79,12 @@ void Tform1::ResetColors() {
 }
 
 void Tform1::FormResize(TObject*) {
-    cx = PImage->Width() / 2;
-    cy = PImage->Height() / 2;
-    wx = cx;
-    wy = cy;
-    wd = static_cast<float>(2.0 / std::sqrt(3.0));
-    if (PImage->Height() >= PImage->Width() / static_cast<double>(wd))
-        wy = lodra::RoundInt(wx / static_cast<double>(wd));
-    else
-        wx = lodra::RoundInt(wy * static_cast<double>(wd));
+    const lodra::DrawingArea area = lodra::DrawingAreaOf(PImage->Width(), PImage->Height());
+    cx = area.cx;
+    cy = area.cy;
+    wx = area.wx;
+    wy = area.wy;
+    wd = area.wd;
 
     TBitmap blank;
     // Drawn at the device resolution of the output the window is on.

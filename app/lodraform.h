@@ -1,7 +1,8 @@
 #pragma once
 // The main window: every control of the window, the program's whole state and the
-// handlers that change it. The plain state (settings, colour slots, the triangle tables,
-// the drawing area) comes from LodraState; the snapshot and the legend bindings are here.
+// handlers that change it. The state the renderers share (settings, colour slots, the
+// triangle tables, the drawing area) comes from LodraState; what only the window reads is
+// here.
 #include <memory>
 
 #include "draw/metafile.h"
@@ -54,6 +55,17 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     vcl::TImage* PImage;
     vcl::TStatusBar* Sbar;
     vcl::TTimer* Timer1;
+
+    // The rest of the drawing area: its centre row and its aspect.
+    int32_t cy = 0;
+    float wd = 0;
+    // Whether Ctrl is held, which makes a drop copy a colour instead of moving it, and the
+    // colour slots of the drag's source and target (negative for the palette).
+    bool CtrlOn = false;
+    int32_t Stag = 0;
+    int32_t Ttag = 0;
+    // The finger distance at which the pinch began.
+    int32_t initdistance = 0;
 
     // State that is not plain data.
     vcl::TShape* colorImg[11] = {};

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/drawing_area.h"
 #include "model/triangle.h"
 #include "platform/direct2d.h"
 #include "platform/system_calls.h"
@@ -87,7 +88,8 @@ void RegisterCases(const Windows& w) {
     for (int rows : {6, 100, 512}) {
         Register("BuildTriangle/" + std::to_string(rows), [rows](benchmark::State& st) {
             auto s = std::make_unique<lodra::LodraState>();
-            s->LineNo = rows, s->ModeNo = 4, s->wx = 535, s->wy = 452;
+            const lodra::DrawingArea a = lodra::DrawingAreaOf(1070, 904);
+            s->LineNo = rows, s->ModeNo = 4, s->wx = a.wx, s->wy = a.wy;
             for (auto _ : st) {
                 s->BuildTriangle();
                 benchmark::DoNotOptimize(s->lodraval[rows - 1][rows / 2]);
@@ -101,7 +103,8 @@ void RegisterCases(const Windows& w) {
     // wide picture), the gap below the last cell of the bottom row, so both rows are tried.
     Register("HitTest/512", [](benchmark::State& st) {
         auto s = std::make_unique<lodra::LodraState>();
-        s->LineNo = 512, s->ModeNo = 4, s->wx = 1100, s->wy = 900, s->cx = 1100;
+        const lodra::DrawingArea a = lodra::DrawingAreaOf(2200, 2000);
+        s->LineNo = 512, s->ModeNo = 4, s->wx = a.wx, s->wy = a.wy, s->cx = a.cx;
         s->BuildTriangle();
         const lodra::CellPos last = s->lodrapos[511][511];
         const int X = static_cast<int>(s->cx + last.x + s->lodrar * 0.9f);

@@ -37,7 +37,7 @@ struct Surface {
 double DiscQuadrantArea(double r, double X, double Y);
 
 // Area of the unit square with top-left corner (x, y) inside the disc of radius r about
-// the origin.
+// the origin; the tests measure the stamps against it.
 double PixelCoverage(double r, double x, double y);
 
 constexpr double kStampMaxRadius = 16.0;
@@ -61,7 +61,8 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  double rout);
 
 // Whether cells may be blended with the processor's 256-bit vectors where it has them (the
-// default); the narrower path gives the same pixels.
+// default); the narrower path gives the same pixels, which the tests check by turning
+// them off.
 void UseWideVectors(bool on);
 
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),

@@ -4,13 +4,12 @@
 // another count (as during a pinch) must still give no cell or a cell within the count.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "model/rounding.h"
+#include "model/drawing_area.h"
 #include "model/triangle.h"
 
 namespace {
@@ -20,15 +19,10 @@ using lodra::LodraState;
 
 // The drawing area of a picture of w x h, as the window's resize works it out.
 void Layout(LodraState& s, int w, int h) {
-    s.cx = w / 2;
-    s.cy = h / 2;
-    s.wx = s.cx;
-    s.wy = s.cy;
-    s.wd = static_cast<float>(2.0 / std::sqrt(3.0));
-    if (h >= w / static_cast<double>(s.wd))
-        s.wy = lodra::RoundInt(s.wx / static_cast<double>(s.wd));
-    else
-        s.wx = lodra::RoundInt(s.wy * static_cast<double>(s.wd));
+    const lodra::DrawingArea a = lodra::DrawingAreaOf(w, h);
+    s.cx = a.cx;
+    s.wx = a.wx;
+    s.wy = a.wy;
 }
 
 CellRef Search(const LodraState& s, int32_t X, int32_t Y) {
@@ -80,17 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Y = in.ConsumeIntegralInRange(-50, h + 50);
         }
         const CellRef got = s.HitTest(X, Y);
-        const bool none = got.x == -1 && got.y == -1;
-        if (!none && !(got.y >= 0 && got.y < s.LineNo && got.x >= 0 && got.x <= got.y)) abort();
+        const bool none = got.r == -1 && got.n == -1;
+        if (!none && !(got.n >= 0 && got.n < s.LineNo && got.r >= 0 && got.r <= got.n)) abort();
         if (stale) continue;
         const CellRef want = Search(s, X, Y);
-        if (got.x != want.x || got.y != want.y) abort();
+        if (got.r != want.r || got.n != want.n) abort();
         if (none) continue;
         // The point lies in the cell's circle.
-        const double ex = static_cast<double>(X) - s.cx - s.lodrapos[got.y][got.x].x;
-        const double ey = static_cast<double>(Y) - s.lodrapos[got.y][got.x].y;
+        const double ex = static_cast<double>(X) - s.cx - s.lodrapos[got.n][got.r].x;
+        const double ey = static_cast<double>(Y) - s.lodrapos[got.n][got.r].y;
         if (ex * ex + ey * ey > s.lodrarSqr * (1 + 1e-5) + 1e-3) abort();
-        if (s.ColorSlotAt(got) != s.lodranum[got.y][got.x]) abort();
+        if (s.ColorSlotAt(got) != s.lodranum[got.n][got.r]) abort();
     }
     return 0;
 }

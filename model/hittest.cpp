@@ -1,9 +1,12 @@
 // Mapping an image point to the cell under it.
+#include <cassert>
+
 #include "model/triangle.h"
 
 namespace lodra {
 
 CellRef LodraState::HitTest(int32_t X, int32_t Y) const {
+    assert(LineNo >= 1 && LineNo <= kMaxLines);
     constexpr CellRef none{-1, -1};
     if (lodrar < 2) return none;
     // In the frame of the cell centres; doubles hold every int exactly, so no overflow.
@@ -32,8 +35,9 @@ CellRef LodraState::HitTest(int32_t X, int32_t Y) const {
 }
 
 int32_t LodraState::ColorSlotAt(CellRef cell) const {
-    if (cell.x < 0) return 10;
-    return lodranum[cell.y][cell.x];
+    if (cell.r < 0) return 10;
+    assert(cell.r <= cell.n && cell.n < kTableSize);
+    return lodranum[cell.n][cell.r];
 }
 
 }  // namespace lodra

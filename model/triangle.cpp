@@ -1,6 +1,7 @@
 #include "model/triangle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -23,6 +24,8 @@ const MarkerRows kMarkers;
 }  // namespace
 
 void LodraState::BuildTriangle() {
+    assert(LineNo >= 1 && LineNo <= kMaxLines);
+    assert(ModeNo >= 2 && ModeNo <= 10);
     const int N = LineNo;
     const int32_t m = ModeNo;
 

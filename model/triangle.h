@@ -5,8 +5,10 @@
 
 namespace lodra {
 
-constexpr int kTableSize = 513;  // rows and positions 0 .. 512
+// The most rows a picture can have; the tables hold one more row and position, the
+// markers past the last cell.
 constexpr int kMaxLines = 512;
+constexpr int kTableSize = kMaxLines + 1;
 constexpr float kNoCellPos = -10000.0f;
 
 // A cell centre in pixels: x from the drawing area's centre line, y down from its top.
@@ -30,23 +32,24 @@ inline int64_t AddCapped(int64_t a, int64_t b) {
 // The digit count that sizes a cell's text: 2 .. 11 for a value, 1 for the overflow marker.
 inline int64_t DigitCount(int64_t v) {
     if (v <= 0) return 1;
-    // Above 10^10 every value is sized as eleven digits; below, the float is exact enough.
-    // The digits of the whole number s, counted against the powers of ten, which a double
-    // holds exactly.
+    // Above 10^10 every value is sized as eleven digits; below, the digits counted are those
+    // of the value rounded to a float, so one just below a power of ten can count one more.
+    // The powers of ten it is counted against are exact in a double.
     const double s = v > 10000000000LL ? 1e10 : static_cast<double>(static_cast<float>(v));
     int64_t d = 1;
     for (double p = 10.0; p <= s; p *= 10.0) ++d;
     return d < 2 ? 2 : d;
 }
 
-// A cell reference: position r first, then row n; (-1, -1) is no cell.
+// A cell: position r in row n, 0 <= r <= n; (-1, -1) is no cell.
 struct CellRef {
-    int32_t x;  // r
-    int32_t y;  // n
+    int32_t r;
+    int32_t n;
 };
 
-// The plain state of the main window that the model and the renderers share. The main
-// window derives from it, so these are the window's own fields.
+// What the model and the renderers share: the settings, the colour slots, the tables and
+// the drawing area (cx, wx, wy) they are laid out in. The main window derives from it, so
+// these are the window's own fields; those that only the window reads are in Tform1.
 struct LodraState {
     int32_t LineNo = 0;
     int32_t ModeNo = 0;
@@ -58,25 +61,21 @@ struct LodraState {
     float lodrar = 0;
     float lodrarSqr = 0;
     int32_t cx = 0;
-    int32_t cy = 0;
     int32_t wx = 0;
     int32_t wy = 0;
-    float wd = 0;
     bool bdrStyle = false;
     int32_t ShowvalMode = 0;
-    bool CtrlOn = false;
-    int32_t Stag = 0;
-    int32_t Ttag = 0;
     int32_t Blineno = 0;
-    int32_t initdistance = 0;
 
-    // Needs 1 <= LineNo <= 512 and 2 <= ModeNo <= 10; works with wx = wy = 0.
+    // Needs 1 <= LineNo <= kMaxLines and 2 <= ModeNo <= 10; works with wx = wy = 0.
     void BuildTriangle();
 
     // The cell whose circle strictly contains the image point (X, Y), or (-1, -1); cells
-    // with a radius below 2 are never hit. Tries at most two rows, no square root.
+    // with a radius below 2 are never hit. Tries at most two rows, no square root. Needs
+    // 1 <= LineNo <= kMaxLines, and tables built for some count, not necessarily LineNo.
     CellRef HitTest(int32_t X, int32_t Y) const;
-    // The colour slot of a cell: its residue, or 10 (the background) for no cell.
+    // The colour slot of a cell of the tables: its residue, or 10 (the background) for no
+    // cell.
     int32_t ColorSlotAt(CellRef cell) const;
 };
 

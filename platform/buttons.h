@@ -15,7 +15,7 @@ class TSpeedButton : public QWidget, public TControl {
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c);
     bool Flat = false;
-    int NumGlyphs() const { return numGlyphs_; }
+    int NumGlyphs() const { return numGlyphs_; }  // for the tests
     void SetNumGlyphs(int n);
     const TBitmap& Glyph() const { return glyph_; }
     // The button keeps its own copy.

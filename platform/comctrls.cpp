@@ -46,11 +46,6 @@ TTrackBar::TTrackBar(TComponent* owner)
     QObject::connect(this, &QSlider::sliderMoved, this, [this](int) { ShowPositionTip(); });
 }
 
-void TTrackBar::SetSelStart(int v) {
-    selStart_ = v;
-    update();
-}
-
 void TTrackBar::SetSelEnd(int v) {
     selEnd_ = v;
     update();
@@ -81,7 +76,7 @@ void TTrackBar::ShowPositionTip() {
 
 void TTrackBar::paintEvent(QPaintEvent* e) {
     QSlider::paintEvent(e);
-    if (!(Style() & TBS_ENABLESELRANGE) || selEnd_ <= selStart_) return;
+    if (!(Style() & TBS_ENABLESELRANGE) || selEnd_ <= minimum()) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     const QRect groove =
@@ -91,7 +86,7 @@ void TTrackBar::paintEvent(QPaintEvent* e) {
         return groove.left() + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span);
     };
     QPainter p(this);
-    p.fillRect(QRect(x(selStart_), groove.center().y() - 2, x(selEnd_) - x(selStart_), 4),
+    p.fillRect(QRect(x(minimum()), groove.center().y() - 2, x(selEnd_) - x(minimum()), 4),
                palette().color(QPalette::Highlight));
 }
 

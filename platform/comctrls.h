@@ -11,8 +11,9 @@ namespace vcl {
 constexpr uint32_t TBS_ENABLESELRANGE = 0x20;
 
 // Position := v clamps v into Min .. Max and fires OnChange, synchronously, only when the
-// clamped value differs from the current one. The selection range is drawn only while
-// the native style has TBS_ENABLESELRANGE.
+// clamped value differs from the current one. The selection range, from Min to SelEnd, is
+// drawn only while the native style has TBS_ENABLESELRANGE. The getters the window never
+// reads (Min, Max, SelEnd) are there for the tests to observe the state.
 class TTrackBar : public QSlider, public TWinControl {
   public:
     explicit TTrackBar(TComponent* owner);
@@ -23,13 +24,9 @@ class TTrackBar : public QSlider, public TWinControl {
     void SetMax(int v) { setMaximum(v); }
     int Position() const { return value(); }
     void SetPosition(int v) { setValue(v); }
-    int SelStart() const { return selStart_; }
     int SelEnd() const { return selEnd_; }
-    void SetSelStart(int v);
     void SetSelEnd(int v);
-    int PageSize() const { return pageStep(); }
     void SetPageSize(int v) { setPageStep(v); }
-    int Frequency() const { return tickInterval(); }
     void SetFrequency(int v) { setTickInterval(v); }
     void SetTickMarks(TTickMark t);
     int ThumbLength() const { return thumbLength_; }
@@ -44,7 +41,6 @@ class TTrackBar : public QSlider, public TWinControl {
 
   private:
     void ShowPositionTip();
-    int selStart_ = 0;
     int selEnd_ = 0;
     int thumbLength_ = 20;
 };
@@ -59,6 +55,7 @@ class TStatusBar : public QWidget, public TWinControl {
   public:
     explicit TStatusBar(TComponent* owner);
 
+    // For the tests to observe the panels.
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     const TStatusPanel& Panel(int i) const { return panels_.at(i); }
     void AddPanel(int width);

@@ -100,11 +100,6 @@ void TControl::SetFont(const TFont& f) {
     FontChanged();
 }
 
-void TControl::SetParentFont(bool v) {
-    parentFont_ = v;
-    if (v && parent_) ParentFontChanged(parent_->Font());
-}
-
 void TControl::ParentFontChanged(const TFont& f) {
     font_ = f;
     FontChanged();
@@ -138,7 +133,6 @@ void TControl::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
     self_->setEnabled(v);
-    EnabledChanged();
     self_->update();
 }
 
@@ -149,7 +143,6 @@ void TControl::SetVisible(bool v) {
 }
 
 void TControl::SetHint(const QString& h) {
-    hint_ = h;
     self_->setToolTip(h);
 }
 

@@ -43,7 +43,7 @@ class TComponent {
     QString Name;
     int Tag = 0;
 
-    TComponent* Owner() const { return owner_; }
+    TComponent* Owner() const { return owner_; }  // for the tests
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int i) const { return components_.at(i); }
     TComponent* FindComponent(const QString& name) const;
@@ -67,7 +67,6 @@ class TControl : public TComponent {
     ~TControl() override;
 
     QWidget* Widget() const { return self_; }
-    TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
     int Left() const { return left_; }
@@ -81,7 +80,7 @@ class TControl : public TComponent {
     void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return Rect(left_, top_, left_ + width_, top_ + height_); }
 
-    TAlign Align() const { return align_; }
+    TAlign Align() const { return align_; }  // for the tests
     void SetAlign(TAlign a);
     bool AlignWithMargins = false;
     TMargins Margins;
@@ -89,19 +88,16 @@ class TControl : public TComponent {
     const TFont& Font() const { return font_; }
     // An own font: the control stops following its parent's.
     void SetFont(const TFont& f);
-    bool ParentFont() const { return parentFont_; }
-    void SetParentFont(bool v);
+    bool ParentFont() const { return parentFont_; }  // for the tests
 
     TColor Color() const { return color_; }
     void SetColor(TColor c);
-    bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
-    QString Hint() const { return hint_; }
     void SetHint(const QString& h);
 
     TMouseEvent OnMouseDown;
@@ -132,7 +128,6 @@ class TControl : public TComponent {
     virtual void BoundsChanged(bool resized);
     virtual void FontChanged();
     virtual void ColorChanged();
-    virtual void EnabledChanged() {}
     void ParentFontChanged(const TFont& f);
     void ParentColorChanged(TColor c);
 
@@ -151,7 +146,6 @@ class TControl : public TComponent {
     bool parentColor_ = false;
     bool enabled_ = true;
     bool visible_ = true;
-    QString hint_;
 };
 
 // A control that holds child controls and lays out the aligned ones.
@@ -160,8 +154,6 @@ class TWinControl : public TControl {
     TWinControl(TComponent* owner, QWidget* self);
     ~TWinControl() override;
 
-    int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int i) const { return controls_.at(i); }
     // The innermost visible control at p (this control's coordinates), later children
     // in front of earlier ones; this control itself when no child holds p, null outside.
     TControl* ControlAtPos(int x, int y);

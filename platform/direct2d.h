@@ -65,9 +65,7 @@ class TDirect2DCanvas {
     void SetFontName(const QString& name);
     void SetFontSize(int points);
     void SetFontColor(TColor c) { fontColor_ = c; }
-    QString FontName() const { return fontName_; }
     int FontSize() const { return fontSize_; }
-    TColor FontColor() const { return fontColor_; }
 
     void FillRect(const TRect& r);
     // Filled with the brush colour; negative or zero radii draw nothing.

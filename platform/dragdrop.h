@@ -13,10 +13,9 @@ class TControl;
 // started from a handler begins there.
 void NotePointer(QPoint global);
 
-// Ends the drag in progress with no target, as Escape does.
+// For the tests: ends the drag in progress with no target, as Escape does, and the
+// control being dragged, or null.
 void CancelDrag();
-
-// The control being dragged, or null.
 TControl* DragSource();
 
 }  // namespace vcl

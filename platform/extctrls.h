@@ -54,7 +54,6 @@ class TImage : public QWidget, public TControl {
     bool Stretch = false;
     bool Transparent = false;
 
-    TInteractiveGestures InteractiveGestures() const { return gestures_; }
     void SetInteractiveGestures(TInteractiveGestures g);
     TGestureEvent OnGesture;
 
@@ -94,6 +93,7 @@ class TTimer : public QObject, public TComponent {
     void SetEnabled(bool v);
     int Interval() const { return interval_; }
     void SetInterval(int ms);
+    // Whether a tick is due, for the tests.
     bool Pending() const { return timer_.isActive(); }
     void SetOnTimer(TNotifyEvent handler);
 

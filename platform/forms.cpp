@@ -76,7 +76,7 @@ bool TForm::KeyMessage(uint32_t msg, const QKeyEvent* e) {
     if (focus && focus != this) return false;
     const TKeyMessageHandler& handler = msg == WM_KEYDOWN ? onKeyDown_ : onKeyUp_;
     if (!handler) return false;
-    TWMKey m{msg, VirtualKeyFromQt(e->key()), 0, 1, 0};
+    TWMKey m{msg, VirtualKeyFromQt(e->key()), 1, 0};
     if (e->isAutoRepeat()) m.KeyData |= 1 << 30;
     if (msg == WM_KEYUP) m.KeyData |= static_cast<int32_t>(0xC0000000u);
     Dispatch(handler, m);

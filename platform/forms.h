@@ -26,8 +26,7 @@ constexpr uint32_t WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101;
 struct TWMKey {
     uint32_t Msg;
     uint16_t CharCode;  // the virtual-key code
-    uint16_t Unused;
-    int32_t KeyData;  // repeat count 1; bit 30: the key was down before; bit 31: released
+    int32_t KeyData;    // repeat count 1; bit 30: the key was down before; bit 31: released
     intptr_t Result;
 };
 using TKeyMessageHandler = std::function<void(TWMKey& Message)>;
@@ -62,7 +61,6 @@ class TForm : public QWidget, public TWinControl {
 
     // Runs OnCreate; from then on size changes reach OnResize.
     void DoCreate();
-    bool Created() const { return created_; }
 
     // If `control` holds the keyboard focus, the form keeps it itself.
     void DefocusControl(TWinControl* control, bool removing);
@@ -114,7 +112,6 @@ class TApplication : public TComponent {
         f->DoCreate();
         return f;
     }
-    TForm* MainForm() const { return mainForm_; }
     // Shows the main form and runs the event loop until it is closed.
     int Run();
 

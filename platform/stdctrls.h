@@ -51,7 +51,7 @@ class TComboBox : public QComboBox, public TWinControl {
   public:
     explicit TComboBox(TComponent* owner);
     void AddItem(const QString& s) { addItem(s); }
-    int ItemIndex() const { return currentIndex(); }
+    int ItemIndex() const { return currentIndex(); }  // for the tests
     void SetItemIndex(int i) { setCurrentIndex(i); }
     QString Text() const { return currentText(); }
     void SetDropDownCount(int n) { setMaxVisibleItems(n); }

@@ -49,7 +49,9 @@ struct ScreenLook {
 };
 ScreenLook MakeScreenLook(const LodraState& s, int imageWidth, int imageHeight);
 
-// A cell's ring with borders: its fill lifted by 0x555555, under the grey mask.
+// The outline colour of a cell: its fill with the bits 0x55 set in each channel, cut down by
+// the grey mask. A cell gets its circles only when its edge colour (this outline, or the
+// fill without outlines) differs from the background.
 inline uint32_t BorderColor(uint32_t fill, uint32_t mask) {
     return OutlineColor(fill, ScreenLook::outlineLift, mask, true);
 }

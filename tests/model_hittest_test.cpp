@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "model/drawing_area.h"
 #include "model/triangle.h"
 
 namespace {
@@ -11,27 +12,32 @@ namespace {
 using lodra::CellRef;
 using lodra::LodraState;
 
-// The layout FormResize gives an image that is tall enough for its width.
+// The tables of a picture that is tall enough for its width.
 std::unique_ptr<LodraState> Layout(int rows, int halfWidth) {
     auto s = std::make_unique<LodraState>();
     s->LineNo = rows;
     s->ModeNo = 4;
-    s->cx = halfWidth;
-    s->wx = halfWidth;
-    s->wy = static_cast<int>(std::nearbyint(halfWidth / static_cast<double>(1.1547005f)));
+    const lodra::DrawingArea a = lodra::DrawingAreaOf(2 * halfWidth, 2 * halfWidth);
+    s->cx = a.cx;
+    s->wx = a.wx;
+    s->wy = a.wy;
     s->BuildTriangle();
     return s;
 }
 
+struct Pixel {
+    int x, y;
+};
+
 // The point of image pixels nearest to a cell's centre.
-CellRef CentrePixel(const LodraState& s, int n, int r) {
+Pixel CentrePixel(const LodraState& s, int n, int r) {
     return {static_cast<int>(std::lround(s.cx + s.lodrapos[n][r].x)),
             static_cast<int>(std::lround(s.lodrapos[n][r].y))};
 }
 
 void ExpectCell(CellRef got, int r, int n) {
-    EXPECT_EQ(got.x, r);
-    EXPECT_EQ(got.y, n);
+    EXPECT_EQ(got.r, r);
+    EXPECT_EQ(got.n, n);
 }
 
 struct GateCase {
@@ -49,11 +55,11 @@ TEST(ModelHitTest, CellsBelowRadiusTwoAreNeverHit) {
         int hits = 0, misses = 0;
         for (int n = 0; n < c.rows; ++n)
             for (int r = 0; r <= n; ++r) {
-                const CellRef p = CentrePixel(*s, n, r);
+                const Pixel p = CentrePixel(*s, n, r);
                 const CellRef got = s->HitTest(p.x, p.y);
-                if (got.x == r && got.y == n)
+                if (got.r == r && got.n == n)
                     ++hits;
-                else if (got.x == -1 && got.y == -1)
+                else if (got.r == -1 && got.n == -1)
                     ++misses;
             }
         const int cells = c.rows * (c.rows + 1) / 2;
@@ -68,7 +74,7 @@ TEST(ModelHitTest, ExtremePointsFindNothing) {
                                {INT32_MAX, 4000},      {4000, INT32_MIN},      {4000, INT32_MAX}};
     for (const auto& e : extremes) ExpectCell(s->HitTest(e[0], e[1]), -1, -1);
     // The bottom row, the longest that can be searched.
-    const CellRef p = CentrePixel(*s, 511, 511);
+    const Pixel p = CentrePixel(*s, 511, 511);
     ExpectCell(s->HitTest(p.x, p.y), 511, 511);
 }
 
@@ -81,7 +87,7 @@ TEST(ModelColorSlotAt, ResidueOfTheCellOrTheBackground) {
     const Case cases[] = {{{-1, -1}, 10}, {{-1, 3}, 10}, {{0, 0}, 1}, {{1, 4}, 0},
                           {{2, 4}, 2},    {{2, 5}, 2},   {{1, 3}, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.cell.x << ", " << c.cell.y << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.cell.r << ", " << c.cell.n << ")");
         EXPECT_EQ(s->ColorSlotAt(c.cell), c.slot);
     }
 }

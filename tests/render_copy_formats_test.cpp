@@ -15,6 +15,7 @@
 
 #include "draw/emf_writer.h"
 #include "draw/svg_writer.h"
+#include "model/drawing_area.h"
 #include "render/colors.h"
 #include "render/vector_renderer.h"
 #include "test_helpers.h"
@@ -64,8 +65,10 @@ class CopyFormatsTest : public ::testing::Test {
         s = std::make_unique<LodraState>();
         s->LineNo = 6;
         s->ModeNo = 4;
-        s->wx = 160;
-        s->wy = 139;
+        const lodra::DrawingArea area = lodra::DrawingAreaOf(320, 278);
+        s->cx = area.cx;
+        s->wx = area.wx;
+        s->wy = area.wy;
         s->bdrStyle = true;
         s->ShowvalMode = 2;
         for (int i = 0; i < 4; ++i) s->ModeColor[i] = kFills[i];

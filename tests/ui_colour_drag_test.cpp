@@ -148,7 +148,7 @@ class ColourDragOutcome : public ColourDragTest,
 
 TEST_P(ColourDragOutcome, ChangesTheSlotsAndRedrawsOnce) {
     const auto [c, ctrl] = GetParam();
-    ASSERT_EQ(form->HitTest(3, 3).x, -1) << "the empty spot lies on no cell";
+    ASSERT_EQ(form->HitTest(3, 3).r, -1) << "the empty spot lies on no cell";
     if (ctrl) {
         PressCtrl();
         ASSERT_TRUE(form->CtrlOn);

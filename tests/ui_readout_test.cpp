@@ -65,8 +65,8 @@ TEST_P(HitTableTest, PointsOfSixRows) {
     for (const PointCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         const CellRef got = form->HitTest(c.x, c.y);
-        EXPECT_EQ(got.x, c.r);
-        EXPECT_EQ(got.y, c.n);
+        EXPECT_EQ(got.r, c.r);
+        EXPECT_EQ(got.n, c.n);
     }
 }
 

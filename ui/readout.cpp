@@ -5,8 +5,8 @@ using namespace vcl;
 
 void Tform1::PImageMouseMove(TObject*, TShiftState, int X, int Y) {
     const lodra::CellRef cell = HitTest(X, Y);
-    const int r = cell.x;
-    const int n = cell.y;
+    const int r = cell.r;
+    const int n = cell.n;
     if (n < 0) {
         Sbar->SetPanelText(0, QString());
         Sbar->SetPanelText(1, QString());

@@ -6,10 +6,6 @@
 
 using namespace vcl;
 
-namespace {
-constexpr int kMaxRows = 512;
-}
-
 void Tform1::Edit1Exit(TObject*) {
     // Whatever happens, the box shows the row count again; a conversion error goes on to
     // the application's error report.
@@ -18,7 +14,7 @@ void Tform1::Edit1Exit(TObject*) {
         ~ShowRowCount() { f->Edit1->SetText(QString::number(f->LineNo)); }
     } finally{this};
     const int value = StrToInt(Edit1->Text());
-    if (value > 0 && value <= kMaxRows) LineNo = value;
+    if (value > 0 && value <= lodra::kMaxLines) LineNo = value;
     TrackBar1->SetPosition(LineNo);
     TrackBar1->SetSelEnd(LineNo);
     Redraw();
@@ -33,7 +29,7 @@ void Tform1::Edit1KeyPress(TObject* Sender, char16_t& Key) {
 void Tform1::btnDwnClick(TObject* Sender) {
     const int old = LineNo;
     if (Sender == btnDwn) {
-        if (old < kMaxRows) LineNo = old + 1;
+        if (old < lodra::kMaxLines) LineNo = old + 1;
     } else if (old > 1) {
         LineNo = old - 1;
     }

@@ -1,14 +1,14 @@
 #include "ui/zoom_step.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "model/rounding.h"
+#include "model/triangle.h"
 
 namespace lodra {
 
 namespace {
-
-constexpr int32_t kMaxRows = 512;
 
 using Extended = long double;
 
@@ -29,11 +29,12 @@ void Place(ZoomStep& z, bool fromPart, int32_t cx, int32_t wx, int32_t wy, int32
 
 WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int32_t cx, int32_t wx,
                         int32_t wy) {
+    assert(lineNo >= 1 && lineNo <= kMaxLines && blineno >= 1);
     const int32_t b = lineNo;
     int32_t c = RoundInt((1 - wheelDelta / Extended(4000)) * b);
     // Every event moves the count, unless a limit stops it.
     if (c == b) c = wheelDelta >= 0 ? b - 1 : b + 1;
-    c = std::clamp(c, 1, kMaxRows);
+    c = std::clamp(c, 1, kMaxLines);
     const float g = static_cast<float>(Extended(c) / blineno);
     WheelZoom z{};
     z.g = g;
@@ -52,8 +53,9 @@ int32_t PinchStartDistance(int32_t distance) {
 
 ZoomStep PinchZoomStep(int32_t distance, int32_t initdistance, int32_t blineno, int32_t cx,
                        int32_t wx, int32_t wy) {
+    assert(initdistance > 0 && blineno >= 1);
     const Extended a = std::clamp(Extended(distance) / initdistance, 0.1L, 10.0L);
-    const int32_t n = std::clamp(RoundInt(blineno / a), 1, kMaxRows);
+    const int32_t n = std::clamp(RoundInt(blineno / a), 1, kMaxLines);
     const Extended e = Extended(blineno) / n;
     const Extended f = e < 1 ? 1 / e : e;
     const int32_t w = RoundInt(wx * f);

@@ -22,15 +22,16 @@ struct WheelZoom : ZoomStep {
     int32_t interval;  // of the deferred redraw, ms
 };
 
-// One wheel event of `wheelDelta` (120 a notch) while `lineNo` rows are set.
+// One wheel event of `wheelDelta` (120 a notch) while `lineNo` rows are set; the snapshot
+// has at least one row.
 WheelZoom WheelZoomStep(int32_t lineNo, int32_t blineno, int32_t wheelDelta, int32_t cx, int32_t wx,
                         int32_t wy);
 
 // The distance a pinch starts from.
 int32_t PinchStartDistance(int32_t distance);
 
-// One step of a pinch at finger distance `distance`, begun at `initdistance`. When it
-// shows more rows than the snapshot, the source reaches beyond the snapshot's edges.
+// One step of a pinch at finger distance `distance`, begun at `initdistance` (positive).
+// When it shows more rows than the snapshot, the source reaches beyond the snapshot's edges.
 ZoomStep PinchZoomStep(int32_t distance, int32_t initdistance, int32_t blineno, int32_t cx,
                        int32_t wx, int32_t wy);
 
