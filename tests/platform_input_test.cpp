@@ -171,9 +171,10 @@ class PlatformGesture : public ::testing::Test {
 TEST_F(PlatformGesture, TouchpadPinchBeginsAtItsFirstZoomAndFollowsTheScale) {
     EXPECT_FALSE(Native(Qt::BeginNativeGesture));
     EXPECT_TRUE(seen.empty());
+    // Each value is the change of scale since the previous event: the scale is their sum plus 1.
     EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 0.5));   // 1.5
-    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 1.0));   // 3
-    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, -0.9));  // 0.3
+    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 1.5));   // 3
+    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, -2.7));  // 0.3
     EXPECT_TRUE(Native(Qt::EndNativeGesture));
     EXPECT_EQ(Flags(), (std::vector<unsigned>{gfBegin, 0, 0, 0, gfEnd}));
     EXPECT_EQ(Distances(), (std::vector<int>{200, 300, 600, 60, 60}));
@@ -202,8 +203,9 @@ TEST_F(PlatformGesture, ADistanceNeverReachesZero) {
     Native(Qt::BeginNativeGesture);
     Native(Qt::ZoomNativeGesture, -0.999);
     Native(Qt::ZoomNativeGesture, -2);  // a scale below zero stays at the smallest distance
+    Native(Qt::ZoomNativeGesture, 2.5);  // and counts on: back to 0.501
     Native(Qt::EndNativeGesture);
-    EXPECT_EQ(Distances(), (std::vector<int>{200, 1, 1, 1}));
+    EXPECT_EQ(Distances(), (std::vector<int>{200, 1, 1, 100, 100}));
 }
 
 TEST_F(PlatformGesture, UnhandledEventsAreNotAcceptedAndAnImageWithoutZoomSeesNone) {
