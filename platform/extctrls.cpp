@@ -170,6 +170,9 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
 
 TTimer::TTimer(TComponent* owner, QObject* parent) : QObject(parent), TComponent(owner) {
     timer_.setSingleShot(false);
+    // A coarse timer may tick 5 % early or late: the deferred redraw waits for exactly
+    // its pause after the last wheel event.
+    timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dispatch(onTimer_, this); });
 }
 
