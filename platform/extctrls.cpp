@@ -119,7 +119,8 @@ bool TImage::event(QEvent* e) {
     if (!(gestures_ & igZoom)) return QWidget::event(e);
     if (e->type() == QEvent::NativeGesture) {
         const auto* g = static_cast<QNativeGestureEvent*>(e);
-        const QPoint at = g->position().toPoint();
+        // The window forwards the event as it came, its position in the window's terms.
+        const QPoint at = mapFromGlobal(g->globalPosition()).toPoint();
         const bool handled = Gestures(zoom_.Native(g->gestureType(), g->value(), {at.x(), at.y()}));
         e->setAccepted(handled);
         return handled || QWidget::event(e);

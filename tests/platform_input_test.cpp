@@ -8,6 +8,7 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,21 @@ TEST_F(PlatformGesture, TouchpadPinchBeginsAtItsFirstZoomAndFollowsTheScale) {
     Native(Qt::BeginNativeGesture);
     Native(Qt::ZoomNativeGesture, 0.1);
     EXPECT_EQ(Distances(), (std::vector<int>{200, 220}));
+}
+
+// The window hands a touchpad event on to the widget under it unchanged, its position still
+// in the window's coordinates.
+TEST_F(PlatformGesture, ThroughTheWindowTheLocationIsTheImages) {
+    form->ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPointF at(40, 50);  // (30, 40) in the image
+    for (Qt::NativeGestureType type : {Qt::BeginNativeGesture, Qt::ZoomNativeGesture}) {
+        QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                              form->mapToGlobal(at), 0.5, QPointF());
+        QApplication::sendEvent(form->windowHandle(), &e);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) EXPECT_EQ(s.info.Location, (TPoint{30, 40}));
 }
 
 TEST_F(PlatformGesture, TouchpadGesturesThatNeverZoomGiveNothing) {
