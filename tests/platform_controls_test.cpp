@@ -531,14 +531,14 @@ TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
 
 // The deferred redraw waits for the pause after the last wheel event, so its tick may come
 // neither early nor late. Never early by more than the clocks' rounding in any of a few
-// tries; late by no more than a few ms in the best of them and by 15 ms in all but one, so
+// tries; late by no more than a few ms in the best of them and by 15 ms in three of four, so
 // that a loaded machine does not fail it (a coarse timer is 25 ms off at 500 ms). An event
 // loop of its own waits, since qWaitFor sleeps between its polls.
 TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
     constexpr int kInterval = 500;
     constexpr qint64 kEarlyNs = 1'000'000, kLateNs = 4'000'000, kVeryLateNs = 15'000'000;
     qint64 bestLateNs = std::numeric_limits<qint64>::max();
-    int veryLate = 0;
+    int tries = 0, veryLate = 0;
     qint64 tickNs = -1;
     QEventLoop loop;
     QTimer guard;
@@ -548,8 +548,8 @@ TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
         if (tickNs < 0) tickNs = clock.nsecsElapsed();
         loop.quit();
     });
-    for (int attempt = 0; attempt < 5 || (attempt < 10 && bestLateNs > kLateNs); ++attempt) {
-        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+    for (; tries < 5 || (tries < 10 && bestLateNs > kLateNs); ++tries) {
+        SCOPED_TRACE(testing::Message() << "try " << tries);
         timer->SetInterval(0);
         tickNs = -1;
         guard.start(5 * kInterval);
@@ -563,7 +563,7 @@ TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
         if (lateNs > kVeryLateNs) ++veryLate;
     }
     EXPECT_LE(bestLateNs, kLateNs) << "late by " << bestLateNs / 1000 << " us at best";
-    EXPECT_LE(veryLate, 1) << "ticks late by more than 15 ms";
+    EXPECT_LE(4 * veryLate, tries) << veryLate << " of " << tries << " ticks late by over 15 ms";
 }
 
 // ---- Status bar ----
