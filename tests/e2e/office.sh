@@ -28,10 +28,10 @@ bx=$((X + bx))
 by=$((Y + by))
 sleep 1.5  # past the start-up timer's redraw
 
-# paste GRAPHIC_TYPE: what a paste put on a new page (see office_paste.py), retried while
-# the page gets no picture of that type: LibreOffice may still be starting, and it goes by
-# the clipboard's formats as it saw them up to a few seconds before.
-paste() {
+# draw_paste GRAPHIC_TYPE: what a paste put on a new page (see office_paste.py), retried
+# while the page gets no picture of that type: LibreOffice may still be starting, and it
+# goes by the clipboard's formats as it saw them up to a few seconds before.
+draw_paste() {
   local i out
   for i in 1 2 3 4; do
     out=$("$python" "$dir/office_paste.py" "pipe,name=$pipe" 2>&1) || true
@@ -53,7 +53,7 @@ same_shape() {
 }
 
 xdotool mousemove "$bx" "$by" keydown shift click 1 keyup shift
-out=$(paste 2)
+out=$(draw_paste 2)
 echo "$out"
 read -r kind gtype _ size < <(grep -v '^shapes' <<<"$out" | head -n 1) || true
 check '[[ $out == "shapes 1"* ]]' "a Shift copy pastes one shape"
@@ -62,7 +62,7 @@ check '[ "${kind:-}" = com.sun.star.drawing.GraphicObjectShape ] && [ "${gtype:-
 check 'same_shape "$ew" "$eh" "${size:-0x1}"' "in the drawing area's proportion $ew : $eh (${size:-})"
 
 xdotool mousemove "$bx" "$by" click 1
-out=$(paste 1)
+out=$(draw_paste 1)
 echo "$out"
 read -r kind gtype pixels _ < <(grep -v '^shapes' <<<"$out" | head -n 1) || true
 check '[[ $out == "shapes 1"* ]]' "a plain copy pastes one shape"
