@@ -218,7 +218,7 @@ TEST_F(PlatformGesture, TouchpadGesturesThatNeverZoomGiveNothing) {
 TEST_F(PlatformGesture, ADistanceNeverReachesZero) {
     Native(Qt::BeginNativeGesture);
     Native(Qt::ZoomNativeGesture, -0.999);
-    Native(Qt::ZoomNativeGesture, -2);  // a scale below zero stays at the smallest distance
+    Native(Qt::ZoomNativeGesture, -2);   // a scale below zero stays at the smallest distance
     Native(Qt::ZoomNativeGesture, 2.5);  // and counts on: back to 0.501
     Native(Qt::EndNativeGesture);
     EXPECT_EQ(Distances(), (std::vector<int>{200, 1, 1, 100, 100}));

@@ -362,7 +362,8 @@ TEST_F(ZoomPinchTest, TouchpadPinchEndsWhereTheFingersScaleSays) {
     // The fingers' distance at the end against at the begin, reached in so many updates.
     for (const double scale : {2.0, 0.5, 3.0})
         for (const int updates : {1, 10, 40}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << " in " << updates << " updates");
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << " in " << updates << " updates");
             StartAt(40);
             send(Qt::BeginNativeGesture, 0);
             double last = 1;
