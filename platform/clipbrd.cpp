@@ -18,7 +18,9 @@ void TClipboard::Assign(const TBitmap& bitmap) {
 
 void TClipboard::Assign(const draw::TMetafile& metafile) {
     auto data = std::make_unique<QMimeData>();
-    data->setData(kEmfMime, draw::EmfBytes(metafile));
+    const QByteArray emf = draw::EmfBytes(metafile);
+    data->setData(kEmfMime, emf);
+    data->setData(kOfficeEmfMime, emf);
     data->setData(kSvgMime, draw::SvgBytes(metafile));
     QGuiApplication::clipboard()->setMimeData(data.release());
 }

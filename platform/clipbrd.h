@@ -7,13 +7,16 @@
 namespace vcl {
 
 inline constexpr char kEmfMime[] = "image/x-emf";
+// The same metafile under the name office suites look for; they ignore the plain one.
+inline constexpr char kOfficeEmfMime[] =
+    "application/x-openoffice-emf;windows_formatname=\"Image EMF\"";
 inline constexpr char kSvgMime[] = "image/svg+xml";
 
 class TClipboard {
   public:
     // The bitmap as an image, in every image type the window system offers (PNG among them).
     void Assign(const TBitmap& bitmap);
-    // The picture as an Enhanced Metafile and as SVG at once.
+    // The picture as an Enhanced Metafile (under both its names) and as SVG at once.
     void Assign(const draw::TMetafile& metafile);
 };
 

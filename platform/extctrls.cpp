@@ -119,7 +119,8 @@ bool TImage::event(QEvent* e) {
     if (!(gestures_ & igZoom)) return QWidget::event(e);
     if (e->type() == QEvent::NativeGesture) {
         const auto* g = static_cast<QNativeGestureEvent*>(e);
-        const QPoint at = g->position().toPoint();
+        // The window forwards the event as it came, its position in the window's terms.
+        const QPoint at = mapFromGlobal(g->globalPosition()).toPoint();
         const bool handled = Gestures(zoom_.Native(g->gestureType(), g->value(), {at.x(), at.y()}));
         e->setAccepted(handled);
         return handled || QWidget::event(e);
@@ -170,6 +171,9 @@ void TImage::mouseMoveEvent(QMouseEvent* e) {
 
 TTimer::TTimer(TComponent* owner, QObject* parent) : QObject(parent), TComponent(owner) {
     timer_.setSingleShot(false);
+    // A coarse timer may tick 5 % early or late: the deferred redraw waits for exactly
+    // its pause after the last wheel event.
+    timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dispatch(onTimer_, this); });
 }
 

@@ -23,7 +23,8 @@ void TZoomGestureTracker::Start(std::vector<TGestureEventInfo>& out, TPoint at) 
 
 void TZoomGestureTracker::Step(std::vector<TGestureEventInfo>& out, double scale, TPoint at) {
     if (!active_) Start(out, at);
-    scale_ = std::max(scale, 0.0);
+    // Kept unclamped: a touchpad's later changes add to it, and Event clamps the distance.
+    scale_ = scale;
     out.push_back(Event(0, at));
 }
 
@@ -40,8 +41,9 @@ std::vector<TGestureEventInfo> TZoomGestureTracker::Native(Qt::NativeGestureType
             active_ = false;
             break;
         case Qt::ZoomNativeGesture:
-            // A pinch that begins here starts from scale 1.
-            Step(out, (active_ ? scale_ : 1.0) * (1 + value), at);
+            // Each value is the change of scale since the previous event, so the scale is
+            // 1 plus their sum; a pinch that begins here starts from scale 1.
+            Step(out, (active_ ? scale_ : 1.0) + value, at);
             break;
         case Qt::EndNativeGesture:
             Finish(out, at);

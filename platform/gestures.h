@@ -38,7 +38,7 @@ class TZoomGestureTracker {
     static constexpr int kStartDistance = 200;
 
     // Touchpad: Begin, Zoom with the scale change since the last event in `value`
-    // (the new scale is the old one times 1 + value), End.
+    // (the new scale is the old one plus value), End.
     std::vector<TGestureEventInfo> Native(Qt::NativeGestureType type, double value, TPoint at);
     // Touch screen: the pinch's state and its scale since it started.
     std::vector<TGestureEventInfo> Pinch(Qt::GestureState state, double totalScale, TPoint at);

@@ -6,6 +6,7 @@ LODRA_PACKAGES=(
   fonts-liberation2 fonts-ipafont-gothic
   libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
   weston xwayland
+  libreoffice-draw python3-uno
   desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
   clang libclang-rt-14-dev
 )

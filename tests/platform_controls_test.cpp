@@ -4,11 +4,15 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -523,6 +527,43 @@ TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
     const qint64 at = FirstTick(3000);
     ASSERT_GE(at, 0);
     EXPECT_LT(at, 850);
+}
+
+// The deferred redraw waits for the pause after the last wheel event, so its tick may come
+// neither early nor late. Never early by more than the clocks' rounding in any of a few
+// tries; late by no more than a few ms in the best of them and by 15 ms in three of four, so
+// that a loaded machine does not fail it (a coarse timer is 25 ms off at 500 ms). An event
+// loop of its own waits, since qWaitFor sleeps between its polls.
+TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
+    constexpr int kInterval = 500;
+    constexpr qint64 kEarlyNs = 1'000'000, kLateNs = 4'000'000, kVeryLateNs = 15'000'000;
+    qint64 bestLateNs = std::numeric_limits<qint64>::max();
+    int tries = 0, veryLate = 0;
+    qint64 tickNs = -1;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer->SetOnTimer([&](TObject*) {
+        if (tickNs < 0) tickNs = clock.nsecsElapsed();
+        loop.quit();
+    });
+    for (; tries < 5 || (tries < 10 && bestLateNs > kLateNs); ++tries) {
+        SCOPED_TRACE(testing::Message() << "try " << tries);
+        timer->SetInterval(0);
+        tickNs = -1;
+        guard.start(5 * kInterval);
+        clock.start();
+        timer->SetInterval(kInterval);
+        loop.exec();
+        ASSERT_GE(tickNs, 0) << "no tick";
+        const qint64 lateNs = tickNs - qint64{kInterval} * 1'000'000;
+        EXPECT_GE(lateNs, -kEarlyNs) << "early by " << -lateNs / 1000 << " us";
+        bestLateNs = std::min(bestLateNs, lateNs);
+        if (lateNs > kVeryLateNs) ++veryLate;
+    }
+    EXPECT_LE(bestLateNs, kLateNs) << "late by " << bestLateNs / 1000 << " us at best";
+    EXPECT_LE(4 * veryLate, tries) << veryLate << " of " << tries << " ticks late by over 15 ms";
 }
 
 // ---- Status bar ----

@@ -8,6 +8,7 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -171,9 +172,10 @@ class PlatformGesture : public ::testing::Test {
 TEST_F(PlatformGesture, TouchpadPinchBeginsAtItsFirstZoomAndFollowsTheScale) {
     EXPECT_FALSE(Native(Qt::BeginNativeGesture));
     EXPECT_TRUE(seen.empty());
+    // Each value is the change of scale since the previous event: the scale is their sum plus 1.
     EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 0.5));   // 1.5
-    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 1.0));   // 3
-    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, -0.9));  // 0.3
+    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, 1.5));   // 3
+    EXPECT_TRUE(Native(Qt::ZoomNativeGesture, -2.7));  // 0.3
     EXPECT_TRUE(Native(Qt::EndNativeGesture));
     EXPECT_EQ(Flags(), (std::vector<unsigned>{gfBegin, 0, 0, 0, gfEnd}));
     EXPECT_EQ(Distances(), (std::vector<int>{200, 300, 600, 60, 60}));
@@ -190,6 +192,21 @@ TEST_F(PlatformGesture, TouchpadPinchBeginsAtItsFirstZoomAndFollowsTheScale) {
     EXPECT_EQ(Distances(), (std::vector<int>{200, 220}));
 }
 
+// The window hands a touchpad event on to the widget under it unchanged, its position still
+// in the window's coordinates.
+TEST_F(PlatformGesture, ThroughTheWindowTheLocationIsTheImages) {
+    form->ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPointF at(40, 50);  // (30, 40) in the image
+    for (Qt::NativeGestureType type : {Qt::BeginNativeGesture, Qt::ZoomNativeGesture}) {
+        QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                              form->mapToGlobal(at), 0.5, QPointF());
+        QApplication::sendEvent(form->windowHandle(), &e);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) EXPECT_EQ(s.info.Location, (TPoint{30, 40}));
+}
+
 TEST_F(PlatformGesture, TouchpadGesturesThatNeverZoomGiveNothing) {
     Native(Qt::BeginNativeGesture);
     Native(Qt::RotateNativeGesture, 15);
@@ -201,9 +218,10 @@ TEST_F(PlatformGesture, TouchpadGesturesThatNeverZoomGiveNothing) {
 TEST_F(PlatformGesture, ADistanceNeverReachesZero) {
     Native(Qt::BeginNativeGesture);
     Native(Qt::ZoomNativeGesture, -0.999);
-    Native(Qt::ZoomNativeGesture, -2);  // a scale below zero stays at the smallest distance
+    Native(Qt::ZoomNativeGesture, -2);   // a scale below zero stays at the smallest distance
+    Native(Qt::ZoomNativeGesture, 2.5);  // and counts on: back to 0.501
     Native(Qt::EndNativeGesture);
-    EXPECT_EQ(Distances(), (std::vector<int>{200, 1, 1, 1}));
+    EXPECT_EQ(Distances(), (std::vector<int>{200, 1, 1, 100, 100}));
 }
 
 TEST_F(PlatformGesture, UnhandledEventsAreNotAcceptedAndAnImageWithoutZoomSeesNone) {

@@ -47,6 +47,7 @@ TEST_F(CopyTest, PlainClickCopiesTheImageAsItIs) {
     f->BtnCopy->Click();
     ASSERT_TRUE(Clip()->hasImage());
     EXPECT_FALSE(Clip()->hasFormat(vcl::kEmfMime));
+    EXPECT_FALSE(Clip()->hasFormat(vcl::kOfficeEmfMime));
     const QImage copied =
         qvariant_cast<QImage>(Clip()->imageData()).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(copied.size(), QSize(645, 545));
@@ -82,6 +83,7 @@ TEST_F(CopyTest, ShiftClickCopiesMetafileAndSvgOfTwiceTheDrawingArea) {
     EXPECT_EQ(Int32At(emf, 20), 1088);
     EXPECT_EQ(Int32At(emf, 32), 33232);  // 1256 * 2540 / 96
     EXPECT_EQ(Int32At(emf, 36), 28787);  // 1088 * 2540 / 96
+    EXPECT_EQ(Clip()->data(vcl::kOfficeEmfMime), emf) << "office suites read the same metafile";
 
     EXPECT_EQ(f->RedrawCount, redraws);
     EXPECT_EQ(ImageOf(*f), before);

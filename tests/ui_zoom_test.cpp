@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputDevice>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
 #include <vector>
 
 #include "form_fixture.h"
@@ -311,7 +314,7 @@ TEST_F(ZoomPinchTest, TouchpadPinchPreviewsTheSnapshotAndEndsInOneFullRedraw) {
             ASSERT_EQ(zoomedIn.pixel(x, y), snapshot.pixel(160 + x / 2, y / 2)) << x << "," << y;
 
     // Then to half the starting distance: 80 rows, a source twice the drawing area's size.
-    EXPECT_TRUE(Touchpad(Qt::ZoomNativeGesture, -0.75));
+    EXPECT_TRUE(Touchpad(Qt::ZoomNativeGesture, -1.5));
     EXPECT_EQ(form->LineNo, 80);
     const QImage zoomedOut = Shown().copy();
     for (int y = 0; y < 520; ++y)
@@ -341,6 +344,45 @@ TEST_F(ZoomPinchTest, TouchpadPinchPreviewsTheSnapshotAndEndsInOneFullRedraw) {
     EXPECT_EQ(form->RedrawCount - redraws, 1);
     EXPECT_EQ(form->Blineno, 80);
     EXPECT_TRUE(Shown() == form->Bbm->Image());
+}
+
+// A touchpad pinch as Qt's X11 plugin reports libinput's: a begin, then per update a pan, a
+// rotation and a zoom whose value is the change of libinput's scale since the previous
+// update, then an end; sent to the window, whose routing finds the image under the fingers.
+TEST_F(ZoomPinchTest, TouchpadPinchEndsWhereTheFingersScaleSays) {
+    const QPointingDevice touchpad("touchpad", 7, QInputDevice::DeviceType::TouchPad,
+                                   QPointingDevice::PointerType::Finger,
+                                   QInputDevice::Capability::Position, 2, 0);
+    const QPointF at = QPointF(form->PImage->mapTo(form.get(), QPoint(320, 100)));
+    const QPointF global = QPointF(form->mapToGlobal(at.toPoint()));
+    auto send = [&](Qt::NativeGestureType type, double value, QPointF delta = {}) {
+        QNativeGestureEvent e(type, &touchpad, 2, at, at, global, value, delta);
+        QApplication::sendEvent(form->windowHandle(), &e);
+    };
+    // The fingers' distance at the end against at the begin, reached in so many updates.
+    for (const double scale : {2.0, 0.5, 3.0})
+        for (const int updates : {1, 10, 40}) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << " in " << updates << " updates");
+            StartAt(40);
+            send(Qt::BeginNativeGesture, 0);
+            double last = 1;
+            for (int i = 1; i <= updates; ++i) {
+                const double now = 1 + (scale - 1) * i / updates;
+                send(Qt::PanNativeGesture, 0, QPointF(0.5, -0.25));
+                send(Qt::RotateNativeGesture, 0.3);
+                send(Qt::ZoomNativeGesture, now - last);
+                last = now;
+            }
+            // The pinch's rule: the row count divided by the scale, rounded.
+            const int expected = static_cast<int>(std::lround(40 / scale));
+            EXPECT_EQ(form->LineNo, expected);
+            EXPECT_EQ(form->Blineno, 40) << "no full redraw before the end";
+            send(Qt::EndNativeGesture, 0);
+            EXPECT_EQ(form->LineNo, expected);
+            EXPECT_EQ(form->Blineno, expected);
+            ExpectRowControlsShowLineNo();
+        }
 }
 
 TEST_F(ZoomPinchTest, FlagsDistancesAndOtherGestures) {

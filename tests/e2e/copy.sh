@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The copy button on a real X server, read back from the clipboard while the program serves
 # it: a plain click offers the image as PNG, pixel for pixel what the window shows; a click
-# with Shift held offers an Enhanced Metafile and SVG of 4 wx x 4 wy that emf2svg-conv and
-# rsvg-convert open.
+# with Shift held offers an Enhanced Metafile (also under the office suites' name) and SVG
+# of 4 wx x 4 wy that emf2svg-conv and rsvg-convert open.
 set -euo pipefail
 dir=$(dirname "$0")
 . "$dir/xsession.sh"
@@ -53,11 +53,15 @@ echo "expected vector picture ${ew}x${eh}"
 xdotool mousemove "$bx" "$by" keydown shift click 1 keyup shift
 check 'wait_target image/x-emf' "a Shift click offers image/x-emf"
 check 'targets | grep -qx image/svg+xml' "and image/svg+xml"
+office='application/x-openoffice-emf;windows_formatname="Image EMF"'
+check 'targets | grep -qxF "$office"' "and the metafile under the office suites' name"
 check '! targets | grep -qx image/png' "and no bitmap"
 targets | tr '\n' ' '
 echo
 xclip -selection clipboard -t image/x-emf -o >"$work/copy.emf"
 xclip -selection clipboard -t image/svg+xml -o >"$work/copy.svg"
+xclip -selection clipboard -t "$office" -o >"$work/office.emf"
+check 'cmp -s "$work/copy.emf" "$work/office.emf"' "which is the same metafile"
 
 emf2svg-conv -i "$work/copy.emf" -o "$work/emf.svg"
 read -r sw sh < <(grep -o '<svg[^>]*>' "$work/emf.svg" |
