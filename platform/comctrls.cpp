@@ -27,6 +27,23 @@ class ThumbStyle : public QProxyStyle {
         if (m == PM_SliderLength) return bar_->ThumbLength() / 2 + 3;
         return QProxyStyle::pixelMetric(m, opt, w);
     }
+    // The groove is drawn as it looks with the thumb at its start, so that the style fills
+    // none of it: a fill up to the thumb would read as a selection range.
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        if (cc != CC_Slider || !slider || !(slider->subControls & SC_SliderGroove))
+            return QProxyStyle::drawComplexControl(cc, opt, p, w);
+        QStyleOptionSlider groove = *slider;
+        groove.subControls = SC_SliderGroove;
+        groove.activeSubControls = SC_None;
+        groove.sliderPosition = groove.sliderValue =
+            slider->upsideDown ? slider->maximum : slider->minimum;
+        QProxyStyle::drawComplexControl(cc, &groove, p, w);
+        QStyleOptionSlider rest = *slider;
+        rest.subControls &= ~SC_SliderGroove;
+        QProxyStyle::drawComplexControl(cc, &rest, p, w);
+    }
 
   private:
     const TTrackBar* bar_;
@@ -43,7 +60,9 @@ TTrackBar::TTrackBar(TComponent* owner)
     SetStyle(TBS_ENABLESELRANGE);
     setFocusPolicy(Qt::StrongFocus);
     QObject::connect(this, &QSlider::valueChanged, this, [this](int) { Dispatch(OnChange, this); });
-    QObject::connect(this, &QSlider::sliderMoved, this, [this](int) { ShowPositionTip(); });
+    // Qt sends the move before the value follows it: the tip shows where the thumb went.
+    QObject::connect(this, &QSlider::sliderMoved, this,
+                     [this](int position) { ShowPositionTip(position); });
 }
 
 void TTrackBar::SetSelStart(int v) {
@@ -68,15 +87,16 @@ void TTrackBar::SetThumbLength(int v) {
     update();
 }
 
-void TTrackBar::ShowPositionTip() {
+void TTrackBar::ShowPositionTip(int position) {
     if (PositionToolTip == TPositionToolTip::ptNone) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
+    opt.sliderPosition = position;
     const QRect handle =
         style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const QPoint at = PositionToolTip == TPositionToolTip::ptTop ? handle.topLeft() - QPoint(0, 28)
                                                                  : handle.bottomLeft();
-    QToolTip::showText(mapToGlobal(at), QString::number(value()), this);
+    QToolTip::showText(mapToGlobal(at), QString::number(position), this);
 }
 
 void TTrackBar::paintEvent(QPaintEvent* e) {

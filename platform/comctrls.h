@@ -43,7 +43,7 @@ class TTrackBar : public QSlider, public TWinControl {
     void FrameChanged() override { update(); }
 
   private:
-    void ShowPositionTip();
+    void ShowPositionTip(int position);
     int selStart_ = 0;
     int selEnd_ = 0;
     int thumbLength_ = 20;

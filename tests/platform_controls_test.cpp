@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -145,6 +146,77 @@ TEST_F(PlatformControls, TrackBarThumbDragFiresForEveryPosition) {
     EXPECT_GT(tb->Position(), 1);
     EXPECT_EQ(seen.back(), tb->Position());
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "repeat at " << i;
+}
+
+// The tip follows the thumb while it is dragged, as the box beside it does; Qt tells of
+// the move before the value has followed it.
+TEST_F(PlatformControls, TrackBarTipShowsThePositionTheThumbWasDraggedTo) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 40, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(512);
+    tb->SetPosition(6);
+    tb->PositionToolTip = TPositionToolTip::ptTop;
+    ShowActive();
+    QStyleOptionSlider opt;
+    opt.initFrom(tb);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = tb->minimum();
+    opt.maximum = tb->maximum();
+    opt.sliderPosition = opt.sliderValue = tb->value();
+    QPoint at =
+        tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb).center();
+    QTest::mousePress(tb, Qt::LeftButton, {}, at);
+    int moves = 0;
+    for (int i = 0; i < 8; ++i) {
+        at.rx() += 9;
+        const int before = tb->Position();
+        QTest::mouseMove(tb, at);
+        if (tb->Position() == before) continue;
+        ++moves;
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QString::number(tb->Position())) << "move " << i;
+    }
+    QTest::mouseRelease(tb, Qt::LeftButton, {}, at);
+    EXPECT_GT(moves, 3);
+    QToolTip::hideText();
+}
+
+// The groove looks the same on both sides of the thumb: a fill up to the thumb would read
+// as a selection range from the start, which the track bar never shows.
+TEST_F(PlatformControls, TrackBarGrooveIsNotFilledUpToTheThumb) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 40, 254, 25);
+    tb->SetMin(1);
+    tb->SetMax(512);
+    tb->SetThumbLength(15);
+    tb->SetTickMarks(TTickMark::tmTopLeft);
+    tb->SetFrequency(20);
+    for (int position : {256, 100, 400}) {
+        SCOPED_TRACE(position);
+        tb->SetPosition(position);
+        const QImage img = tb->grab().toImage();
+        QStyleOptionSlider opt;
+        opt.initFrom(tb);
+        opt.orientation = Qt::Horizontal;
+        opt.minimum = tb->minimum();
+        opt.maximum = tb->maximum();
+        opt.sliderPosition = opt.sliderValue = position;
+        opt.tickPosition = QSlider::TicksAbove;
+        const QRect groove =
+            tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, tb);
+        const QRect handle =
+            tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb);
+        ASSERT_GT(handle.left() - groove.left(), 20);
+        ASSERT_GT(groove.right() - handle.right(), 20);
+        // Columns as far from the groove's two ends, each clear of the thumb.
+        int compared = 0;
+        for (int k = 6;
+             groove.left() + k < handle.left() - 2 && groove.right() - k > handle.right() + 2;
+             ++k, ++compared)
+            for (int y = groove.top(); y <= groove.bottom(); ++y)
+                ASSERT_EQ(img.pixel(groove.left() + k, y), img.pixel(groove.right() - k, y))
+                    << "column " << k << " from each end, row " << y;
+        EXPECT_GT(compared, 10);
+    }
 }
 
 // ---- Combo box ----
