@@ -1,5 +1,7 @@
 #include "platform/comctrls.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -13,6 +15,8 @@
 namespace vcl {
 
 namespace {
+
+constexpr int kPanelGap = 2;  // between a status bar's panels
 
 // The thumb is as long across the groove as the track bar's thumb length, and about half
 // as wide along it, like a native track bar's thumb. Each track bar has its own instance
@@ -142,10 +146,9 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         const bool last = i + 1 == panels_.size();
         const int w = last ? width() - x : panels_[i].Width;
         const QRect r(x, 0, w, height());
-        QStyleOption opt;
-        opt.initFrom(this);
-        opt.rect = r.adjusted(0, 1, -2, 0);
-        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &opt, &p, this);
+        // Each panel sunken in its own frame, a gap of the bar's face between neighbours;
+        // styles such as Fusion draw no status bar item frames of their own.
+        qDrawShadePanel(&p, r.adjusted(0, 1, -kPanelGap, 0), palette(), true, 1);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    panels_[i].Text);

@@ -616,6 +616,45 @@ TEST_F(PlatformControls, StatusBarKeepsPanelWidthsAndTexts) {
     EXPECT_EQ(bar->Panel(1).Text, "3");
 }
 
+// Each panel sits in a sunken frame, shadow above and left, light below and right, with
+// the bar's face between neighbours, so one can see where the first panel ends.
+TEST_F(PlatformControls, StatusBarPanelsAreSunkenFramesWithADivider) {
+    auto* bar = Add<TStatusBar>(form.get(), form.get(), 4, 262, 351, 21);
+    bar->AddPanel(117);
+    bar->AddPanel(50);
+    bar->SetPanelText(0, "(3, 1)");
+    bar->SetPanelText(1, "3");
+    const QImage img = bar->grab().toImage();
+    const QRgb face = bar->palette().color(QPalette::Window).rgb();
+    const int y = bar->Height() / 2, b = bar->Panel(0).Width;
+    auto framed = [&](int x) { return img.pixel(x, y) != face; };
+    auto lightness = [&](int x) { return QColor(img.pixel(x, y)).lightness(); };
+    // Panel 0's right edge, the gap, panel 1's left edge.
+    int right0 = b - 1;
+    while (right0 > b - 5 && !framed(right0)) --right0;
+    int left1 = b;
+    while (left1 < b + 3 && !framed(left1)) ++left1;
+    ASSERT_TRUE(framed(right0));
+    ASSERT_TRUE(framed(left1));
+    EXPECT_GE(left1 - right0, 2) << "the bar's face between the panels";
+    for (int x = right0 + 1; x < left1; ++x) EXPECT_EQ(img.pixel(x, y), face) << x;
+    EXPECT_GT(lightness(right0), lightness(left1)) << "sunken: light right, dark left";
+    // Both panels have their frames at the outer ends too, and a plain inside.
+    EXPECT_TRUE(framed(0));
+    int right1 = bar->Width() - 1;
+    while (right1 > bar->Width() - 5 && !framed(right1)) --right1;
+    EXPECT_TRUE(framed(right1));
+    EXPECT_EQ(img.pixel(b + 40, y), face);
+    // The top edge is the shadow, the bottom edge the light, along each panel.
+    for (int x : {20, b + 20}) {
+        int top = 0, bottom = bar->Height() - 1;
+        while (top < 3 && img.pixel(x, top) == face) ++top;
+        while (bottom > bar->Height() - 4 && img.pixel(x, bottom) == face) --bottom;
+        EXPECT_LT(QColor(img.pixel(x, top)).lightness(), QColor(img.pixel(x, bottom)).lightness())
+            << x;
+    }
+}
+
 // ---- Speed button ----
 
 class PlatformSpeedButton : public PlatformControls {
