@@ -164,7 +164,8 @@ class TWinControl : public TControl {
     TControl* Controls(int i) const { return controls_.at(i); }
     // The innermost visible control at p (this control's coordinates), later children
     // in front of earlier ones; this control itself when no child holds p, null outside.
-    TControl* ControlAtPos(int x, int y);
+    // Without allowDisabled, disabled children are passed over as if they were not there.
+    TControl* ControlAtPos(int x, int y, bool allowDisabled = true);
 
     // The rectangle aligned children share, in this control's coordinates.
     virtual TRect AlignRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
