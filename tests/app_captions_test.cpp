@@ -1,9 +1,12 @@
 // Captions after the start-up scaling: whole inside their controls and their panels on
-// screens smaller and larger than the design size, the fonts as designed at a scale of 1.
+// screens smaller and larger than the design size, with the indicators of radio buttons
+// and check boxes, and the fonts as designed at a scale of 1.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -91,6 +94,17 @@ TEST_P(CaptionTest, EveryCaptionIsWholeInsideItsControl) {
             larger.SetSize(font.Size() + 1);
             EXPECT_GT(QFontMetrics(ToQFont(larger)).horizontalAdvance(cap.text),
                       cap.right - cap.left);
+        }
+        // The indicator of a radio button or check box is whole too.
+        if (auto* b = dynamic_cast<QAbstractButton*>(control->Widget())) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            const bool check = dynamic_cast<TCheckBox*>(control);
+            const QRect box = b->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+            EXPECT_TRUE(b->rect().contains(box))
+                << "indicator " << box.width() << "x" << box.height() << " in " << b->width() << "x"
+                << b->height();
         }
         if (c.scale == 1.0f) {
             EXPECT_EQ(font, designed);
