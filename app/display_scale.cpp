@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/caption_fit.h"
 #include "app/lodraform.h"
 #include "model/rounding.h"
 
@@ -67,4 +68,9 @@ void Tform1::ScaleControls(TForm* window, TComponent* owner) {
 
     window->SetClientWidth(DpiScale(window->ClientWidth()));
     window->SetClientHeight(DpiScale(window->ClientHeight()));
+
+    // Once every control has its final place and size.
+    for (int i = 0; i < count; ++i)
+        if (HasScaledFont(owner->Components(i)))
+            FitCaption(dynamic_cast<TControl*>(owner->Components(i)));
 }

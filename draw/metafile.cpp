@@ -1,5 +1,7 @@
 #include "draw/metafile.h"
 
+#include <cmath>
+
 namespace draw {
 
 TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, void*) : metafile_(metafile) {}
@@ -11,10 +13,12 @@ TMetafileCanvas::~TMetafileCanvas() {
 const QFontMetrics& TMetafileCanvas::Metrics() {
     if (!metrics_ || !(measured_ == Font)) {
         measured_ = Font;
-        QFont f = vcl::ToQFont(Font);
+        measuredFont_ = vcl::ToQFont(Font);
         // Players lay text out from the outlines, unhinted.
-        f.setHintingPreference(QFont::PreferNoHinting);
-        metrics_ = std::make_unique<QFontMetrics>(f);
+        measuredFont_.setHintingPreference(QFont::PreferNoHinting);
+        metrics_ = std::make_unique<QFontMetrics>(measuredFont_);
+        exact_ = std::make_unique<QFontMetricsF>(measuredFont_);
+        steps_.clear();
     }
     return *metrics_;
 }
@@ -48,8 +52,38 @@ void TMetafileCanvas::TextOut(int x, int y, const QString& text) {
     t.background = Brush.Color;
     t.ascent = m.ascent();
     t.height = m.height();
-    for (const QChar c : text) t.advances.push_back(m.horizontalAdvance(c));
+    t.advances = Advances(text);
     records_.push_back(std::move(t));
+}
+
+// Players place each character by its advance, so these carry the font's kerning: a
+// character steps as far as the pair it starts is wide, less the next one's advance. The
+// pen's positions are rounded, not each step, so that they add up to the text's width.
+std::vector<int> TMetafileCanvas::Advances(const QString& text) {
+    Metrics();
+    std::vector<int> advances;
+    advances.reserve(size_t(text.size()));
+    double pen = 0;
+    int previous = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        pen +=
+            i + 1 < text.size() ? Step(text[i], text[i + 1]) : exact_->horizontalAdvance(text[i]);
+        const int at = static_cast<int>(std::lround(pen));
+        advances.push_back(at - previous);
+        previous = at;
+    }
+    return advances;
+}
+
+double TMetafileCanvas::Step(QChar c, QChar next) {
+    const uint32_t key = (uint32_t(c.unicode()) << 16) | next.unicode();
+    auto it = steps_.find(key);
+    if (it == steps_.end())
+        it = steps_
+                 .emplace(key, exact_->horizontalAdvance(QString(c) + next) -
+                                   exact_->horizontalAdvance(next))
+                 .first;
+    return it->second;
 }
 
 }  // namespace draw

@@ -2,9 +2,13 @@
 // A picture recorded as drawing calls: a metafile of a fixed size in pixels and the canvas
 // that records into it. The canvas measures text against the screen's fonts, so the
 // recorded calls carry the text geometry that players need.
+#include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -36,7 +40,7 @@ struct TextRecord {
     vcl::TColor background = vcl::clWhite;
     int ascent = 0;
     int height = 0;
-    std::vector<int> advances;  // one per UTF-16 unit
+    std::vector<int> advances;  // one per UTF-16 unit, kerning included; they sum to the width
 };
 
 using MetaRecord = std::variant<FillRectRecord, EllipseRecord, TextRecord>;
@@ -80,11 +84,18 @@ class TMetafileCanvas {
 
   private:
     const QFontMetrics& Metrics();
+    // How far the pen steps from each UTF-16 unit to the next, laid out as one line.
+    std::vector<int> Advances(const QString& text);
+    // From c to the next character, kerning included; kept per pair for the font.
+    double Step(QChar c, QChar next);
 
     TMetafile* metafile_;
     std::vector<MetaRecord> records_;
     vcl::TFont measured_;
+    QFont measuredFont_;
     std::unique_ptr<QFontMetrics> metrics_;
+    std::unique_ptr<QFontMetricsF> exact_;
+    std::unordered_map<uint32_t, double> steps_;
 };
 
 }  // namespace draw

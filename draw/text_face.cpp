@@ -55,8 +55,15 @@ TextFace::TextFace(const QString& name, int points, double scale)
     : font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
       metrics_(font_, MetricsDevice()) {
     const QFontMetricsF exact(font_, MetricsDevice());
-    for (int d = 0; d < 10; ++d)
-        advance64_[d] = static_cast<int>(std::lround(exact.horizontalAdvance(QChar('0' + d)) * 64));
+    auto advance64 = [&exact](const QString& text) {
+        return static_cast<int>(std::lround(exact.horizontalAdvance(text) * 64));
+    };
+    for (int d = 0; d < 10; ++d) advance64_[d] = advance64(QString(QChar('0' + d)));
+    // The font's kerning pairs, as the layout of two digits applies them.
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b)
+            kern64_[a * 10 + b] =
+                advance64(QString(QChar('0' + a)) + QChar('0' + b)) - advance64_[a] - advance64_[b];
 }
 
 bool TextFace::Digits(const QString& text) {
@@ -65,12 +72,12 @@ bool TextFace::Digits(const QString& text) {
     return !text.isEmpty();
 }
 
-// Digits have no kerning, so the width is the sum of their advances, rounded as Qt
-// rounds a line's width.
+// A line of digits is as wide as their advances with the kerning of each pair, rounded as
+// Qt rounds a line's width.
 int TextFace::Width(const QString& text) const {
     if (!Digits(text)) return metrics_.horizontalAdvance(text);
     int sum = 0;
-    for (QChar c : text) sum += advance64_[c.unicode() - '0'];
+    for (qsizetype i = 0; i < text.size(); ++i) sum += Advance64(text, i);
     return (sum + 32) >> 6;
 }
 
@@ -125,8 +132,8 @@ bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, in
     // The pen advances in 1/64 pixel; each glyph takes the mask of its nearest phase.
     long long pen64 = static_cast<long long>(x) * 64;
     constexpr int kStep = 64 / kPhases;
-    for (QChar c : text) {
-        const int d = c.unicode() - '0';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int d = text[i].unicode() - '0';
         const long long snapped = FloorDiv(pen64 + kStep / 2, kStep) * kStep;
         const long long px = FloorDiv(snapped, 64);
         const int phase = static_cast<int>((snapped - px * 64) / kStep);
@@ -134,7 +141,7 @@ bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, in
         if (m.width)
             raster::BlendMask(s, clip, static_cast<int>(px) + m.left, y + m.top, m.width, m.height,
                               m.alpha.data(), rgb);
-        pen64 += advance64_[d];
+        pen64 += Advance64(text, i);
     }
     return true;
 }

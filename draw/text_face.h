@@ -23,7 +23,8 @@ class TextFace {
 
     const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
-    // Width of a text as the metrics give it, without a layout for a text of digits.
+    // Width of a text as the metrics give it, kerning included; a text of digits without
+    // a layout of its own.
     int Width(const QString& text) const;
 
     // Draws a text of the ASCII digits 0 .. 9 with the top-left corner of its line at
@@ -43,10 +44,17 @@ class TextFace {
     };
     void RenderMasks();
     static bool Digits(const QString& text);
+    // The pen's step after digit i of a text of digits, the pair with the next one kerned.
+    int Advance64(const QString& digits, qsizetype i) const {
+        const int d = digits[i].unicode() - '0';
+        if (i + 1 == digits.size()) return advance64_[d];
+        return advance64_[d] + kern64_[d * 10 + (digits[i + 1].unicode() - '0')];
+    }
 
     QFont font_;
     QFontMetrics metrics_;
     std::array<int, 10> advance64_{};  // digit advances in 1/64 pixel, as Qt lays them out
+    std::array<int, 100> kern64_{};    // [left * 10 + right]: what the pair adds to the two
     std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
 };
 

@@ -1,5 +1,7 @@
 #include "platform/comctrls.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -14,6 +16,8 @@ namespace vcl {
 
 namespace {
 
+constexpr int kPanelGap = 2;  // between a status bar's panels
+
 // The thumb is as long across the groove as the track bar's thumb length, and about half
 // as wide along it, like a native track bar's thumb. Each track bar has its own instance
 // (the base style asks some metrics without naming the widget).
@@ -26,6 +30,23 @@ class ThumbStyle : public QProxyStyle {
         if (m == PM_SliderThickness || m == PM_SliderControlThickness) return bar_->ThumbLength();
         if (m == PM_SliderLength) return bar_->ThumbLength() / 2 + 3;
         return QProxyStyle::pixelMetric(m, opt, w);
+    }
+    // The groove is drawn as it looks with the thumb at its start, so that the style fills
+    // none of it: a fill up to the thumb would read as a selection range.
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        if (cc != CC_Slider || !slider || !(slider->subControls & SC_SliderGroove))
+            return QProxyStyle::drawComplexControl(cc, opt, p, w);
+        QStyleOptionSlider groove = *slider;
+        groove.subControls = SC_SliderGroove;
+        groove.activeSubControls = SC_None;
+        groove.sliderPosition = groove.sliderValue =
+            slider->upsideDown ? slider->maximum : slider->minimum;
+        QProxyStyle::drawComplexControl(cc, &groove, p, w);
+        QStyleOptionSlider rest = *slider;
+        rest.subControls &= ~SC_SliderGroove;
+        QProxyStyle::drawComplexControl(cc, &rest, p, w);
     }
 
   private:
@@ -43,7 +64,9 @@ TTrackBar::TTrackBar(TComponent* owner)
     SetStyle(TBS_ENABLESELRANGE);
     setFocusPolicy(Qt::StrongFocus);
     QObject::connect(this, &QSlider::valueChanged, this, [this](int) { Dispatch(OnChange, this); });
-    QObject::connect(this, &QSlider::sliderMoved, this, [this](int) { ShowPositionTip(); });
+    // Qt sends the move before the value follows it: the tip shows where the thumb went.
+    QObject::connect(this, &QSlider::sliderMoved, this,
+                     [this](int position) { ShowPositionTip(position); });
 }
 
 void TTrackBar::SetSelEnd(int v) {
@@ -63,15 +86,16 @@ void TTrackBar::SetThumbLength(int v) {
     update();
 }
 
-void TTrackBar::ShowPositionTip() {
+void TTrackBar::ShowPositionTip(int position) {
     if (PositionToolTip == TPositionToolTip::ptNone) return;
     QStyleOptionSlider opt;
     initStyleOption(&opt);
+    opt.sliderPosition = position;
     const QRect handle =
         style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const QPoint at = PositionToolTip == TPositionToolTip::ptTop ? handle.topLeft() - QPoint(0, 28)
                                                                  : handle.bottomLeft();
-    QToolTip::showText(mapToGlobal(at), QString::number(value()), this);
+    QToolTip::showText(mapToGlobal(at), QString::number(position), this);
 }
 
 void TTrackBar::paintEvent(QPaintEvent* e) {
@@ -117,10 +141,9 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         const bool last = i + 1 == panels_.size();
         const int w = last ? width() - x : panels_[i].Width;
         const QRect r(x, 0, w, height());
-        QStyleOption opt;
-        opt.initFrom(this);
-        opt.rect = r.adjusted(0, 1, -2, 0);
-        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &opt, &p, this);
+        // Each panel sunken in its own frame, a gap of the bar's face between neighbours;
+        // styles such as Fusion draw no status bar item frames of their own.
+        qDrawShadePanel(&p, r.adjusted(0, 1, -kPanelGap, 0), palette(), true, 1);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    panels_[i].Text);

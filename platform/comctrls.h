@@ -40,7 +40,7 @@ class TTrackBar : public QSlider, public TWinControl {
     void FrameChanged() override { update(); }
 
   private:
-    void ShowPositionTip();
+    void ShowPositionTip(int position);
     int selEnd_ = 0;
     int thumbLength_ = 20;
 };

@@ -173,14 +173,14 @@ TWinControl::~TWinControl() {
     for (TControl* c : controls_) c->parent_ = nullptr;
 }
 
-TControl* TWinControl::ControlAtPos(int x, int y) {
+TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return nullptr;
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TControl* c = *it;
-        if (!c->visible_) continue;
+        if (!c->visible_ || (!allowDisabled && !c->enabled_)) continue;
         const int cx = x - c->left_, cy = y - c->top_;
         if (cx < 0 || cy < 0 || cx >= c->width_ || cy >= c->height_) continue;
-        if (auto* w = dynamic_cast<TWinControl*>(c)) return w->ControlAtPos(cx, cy);
+        if (auto* w = dynamic_cast<TWinControl*>(c)) return w->ControlAtPos(cx, cy, allowDisabled);
         return c;
     }
     return this;

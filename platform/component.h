@@ -67,6 +67,7 @@ class TControl : public TComponent {
     ~TControl() override;
 
     QWidget* Widget() const { return self_; }
+    TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
     int Left() const { return left_; }
@@ -156,7 +157,8 @@ class TWinControl : public TControl {
 
     // The innermost visible control at p (this control's coordinates), later children
     // in front of earlier ones; this control itself when no child holds p, null outside.
-    TControl* ControlAtPos(int x, int y);
+    // Without allowDisabled, disabled children are passed over as if they were not there.
+    TControl* ControlAtPos(int x, int y, bool allowDisabled = true);
 
     // The rectangle aligned children share, in this control's coordinates.
     virtual TRect AlignRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }

@@ -23,11 +23,12 @@ struct Hit {
 };
 
 // The control of the source's window under a global point; none outside that window.
+// A disabled control takes no drop: what lies beneath it does.
 Hit HitAt(QWidget* window, QPoint global) {
     auto* root = dynamic_cast<TWinControl*>(window);
     if (!root) return {};
     const QPoint local = window->mapFromGlobal(global);
-    TControl* c = root->ControlAtPos(local.x(), local.y());
+    TControl* c = root->ControlAtPos(local.x(), local.y(), false);
     if (!c) return {};
     return {c, c->Widget()->mapFromGlobal(global)};
 }

@@ -4,10 +4,34 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <algorithm>
 
 #include "platform/dispatch.h"
 
 namespace vcl {
+
+namespace {
+
+// A radio button's or check box's indicator no taller than the control, so that a control
+// scaled below the style's indicator size shows the whole of it.
+class IndicatorStyle : public QProxyStyle {
+  public:
+    // A base of its own, so the base's internal metric queries come back here.
+    explicit IndicatorStyle(QWidget* button)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(button);
+    }
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+        const int base = QProxyStyle::pixelMetric(m, opt, w);
+        const bool indicator = m == PM_IndicatorWidth || m == PM_IndicatorHeight ||
+                               m == PM_ExclusiveIndicatorWidth || m == PM_ExclusiveIndicatorHeight;
+        return indicator && w ? std::min(base, w->height()) : base;
+    }
+};
+
+}  // namespace
 
 TLabel::TLabel(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
     SetParentColor(true);
@@ -72,6 +96,7 @@ TComboBox::TComboBox(TComponent* owner) : QComboBox(nullptr), TWinControl(owner,
 }
 
 TRadioButton::TRadioButton(TComponent* owner) : QRadioButton(nullptr), TWinControl(owner, this) {
+    setStyle(new IndicatorStyle(this));
     SetParentColor(true);
     setAutoExclusive(true);
     QObject::connect(this, &QRadioButton::toggled, this, [this](bool on) {
@@ -90,6 +115,7 @@ void TRadioButton::SetChecked(bool v) {
 }
 
 TCheckBox::TCheckBox(TComponent* owner) : QCheckBox(nullptr), TWinControl(owner, this) {
+    setStyle(new IndicatorStyle(this));
     SetParentColor(true);
     QObject::connect(this, &QCheckBox::toggled, this, [this](bool) { Dispatch(OnClick, this); });
 }

@@ -341,13 +341,69 @@ TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
 
 // ---- Text faces ----
 
-TEST(TextFaceTest, DigitWidthsAsQtLaysThemOut) {
-    for (int points : {3, 5, 8, 13, 20, 34, 51}) {
+// Every pair of digits, where a font's kerning lives ("11" in Liberation Sans), and long
+// values, from the smallest cell texts to faces too large for masks.
+TEST(TextFaceTest, DigitWidthsAsQtLaysThemOutKerningIncluded) {
+    std::vector<QString> texts;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b) texts.push_back(QString::number(a) + QString::number(b));
+    for (const char* t : {"7", "1", "111", "1111111", "252", "2118", "4294967296",
+                          "9223372036854775807", "1111111111111111111"})
+        texts.push_back(t);
+    for (int points : {3, 5, 8, 13, 20, 24, 34, 51, 88, 150}) {
         draw::TextFace& face = draw::TextFace::Get("arial", points);
-        for (const char* t : {"7", "77", "10", "252", "4294967296", "9223372036854775807"})
-            EXPECT_EQ(face.Width(t), face.Metrics().horizontalAdvance(t)) << points << " " << t;
+        for (const QString& t : texts)
+            EXPECT_EQ(face.Width(t), face.Metrics().horizontalAdvance(t))
+                << points << " pt " << t.toStdString();
         EXPECT_EQ(face.Width("a7"), face.Metrics().horizontalAdvance("a7"));
         EXPECT_EQ(&face, &draw::TextFace::Get("arial", points));
+    }
+    // The pair this is about: at 24 pt "11" is 33 pixels wide, not two ones of 18.
+    EXPECT_EQ(draw::TextFace::Get("arial", 24).Width("11"), 33);
+}
+
+// The ink of drawn digits, as a box.
+QRect Ink(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qRed(img.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct PlacementCase {
+    int points;
+    double scale;  // device pixels to one of ours
+    const char* text;
+};
+
+// Kerned pairs stand where Qt's own drawing puts them, the one after the pair included.
+TEST(TextFaceTest, KernedDigitsStandWhereQtDrawsThem) {
+    const PlacementCase cases[] = {
+        {9, 1, "11"},   {16, 1, "11"}, {30, 1, "11"},   {60, 1, "11"},   {16, 1, "2117"},
+        {30, 1, "111"}, {20, 2, "11"}, {20, 1.5, "11"}, {40, 1, "1011"}, {12, 2, "4116"},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " pt x" << c.scale << " " << c.text);
+        draw::TextFace& face = draw::TextFace::Get("arial", c.points, c.scale);
+        ASSERT_LE(face.Metrics().height(), draw::TextFace::kMaxMaskPixels);
+        QImage ours(420, 140, QImage::Format_RGB32), qt(420, 140, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        qt.fill(Qt::white);
+        Surface s{reinterpret_cast<uint32_t*>(ours.bits()), 420, 140, 420};
+        ASSERT_TRUE(face.DrawDigits(s, s.Bounds(), 9, 6, c.text, 0));
+        {
+            QPainter p(&qt);
+            p.setFont(face.Font());
+            p.setPen(Qt::black);
+            p.drawText(QPoint(9, 6 + face.Metrics().ascent()), c.text);
+        }
+        const QRect got = Ink(ours), want = Ink(qt);
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_NEAR(got.left(), want.left(), 1);
+        EXPECT_NEAR(got.right(), want.right(), 1);
+        EXPECT_NEAR(got.top(), want.top(), 1);
+        EXPECT_NEAR(got.bottom(), want.bottom(), 1);
     }
 }
 

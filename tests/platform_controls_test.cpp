@@ -10,6 +10,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -149,6 +150,77 @@ TEST_F(PlatformControls, TrackBarThumbDragFiresForEveryPosition) {
     EXPECT_GT(tb->Position(), 1);
     EXPECT_EQ(seen.back(), tb->Position());
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "repeat at " << i;
+}
+
+// The tip follows the thumb while it is dragged, as the box beside it does; Qt tells of
+// the move before the value has followed it.
+TEST_F(PlatformControls, TrackBarTipShowsThePositionTheThumbWasDraggedTo) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 40, 153, 25);
+    tb->SetMin(1);
+    tb->SetMax(512);
+    tb->SetPosition(6);
+    tb->PositionToolTip = TPositionToolTip::ptTop;
+    ShowActive();
+    QStyleOptionSlider opt;
+    opt.initFrom(tb);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = tb->minimum();
+    opt.maximum = tb->maximum();
+    opt.sliderPosition = opt.sliderValue = tb->value();
+    QPoint at =
+        tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb).center();
+    QTest::mousePress(tb, Qt::LeftButton, {}, at);
+    int moves = 0;
+    for (int i = 0; i < 8; ++i) {
+        at.rx() += 9;
+        const int before = tb->Position();
+        QTest::mouseMove(tb, at);
+        if (tb->Position() == before) continue;
+        ++moves;
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QString::number(tb->Position())) << "move " << i;
+    }
+    QTest::mouseRelease(tb, Qt::LeftButton, {}, at);
+    EXPECT_GT(moves, 3);
+    QToolTip::hideText();
+}
+
+// The groove looks the same on both sides of the thumb: a fill up to the thumb would read
+// as a selection range from the start, which the track bar never shows.
+TEST_F(PlatformControls, TrackBarGrooveIsNotFilledUpToTheThumb) {
+    auto* tb = Add<TTrackBar>(form.get(), form.get(), 2, 40, 254, 25);
+    tb->SetMin(1);
+    tb->SetMax(512);
+    tb->SetThumbLength(15);
+    tb->SetTickMarks(TTickMark::tmTopLeft);
+    tb->SetFrequency(20);
+    for (int position : {256, 100, 400}) {
+        SCOPED_TRACE(position);
+        tb->SetPosition(position);
+        const QImage img = tb->grab().toImage();
+        QStyleOptionSlider opt;
+        opt.initFrom(tb);
+        opt.orientation = Qt::Horizontal;
+        opt.minimum = tb->minimum();
+        opt.maximum = tb->maximum();
+        opt.sliderPosition = opt.sliderValue = position;
+        opt.tickPosition = QSlider::TicksAbove;
+        const QRect groove =
+            tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, tb);
+        const QRect handle =
+            tb->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, tb);
+        ASSERT_GT(handle.left() - groove.left(), 20);
+        ASSERT_GT(groove.right() - handle.right(), 20);
+        // Columns as far from the groove's two ends, each clear of the thumb.
+        int compared = 0;
+        for (int k = 6;
+             groove.left() + k < handle.left() - 2 && groove.right() - k > handle.right() + 2;
+             ++k, ++compared)
+            for (int y = groove.top(); y <= groove.bottom(); ++y)
+                ASSERT_EQ(img.pixel(groove.left() + k, y), img.pixel(groove.right() - k, y))
+                    << "column " << k << " from each end, row " << y;
+        EXPECT_GT(compared, 10);
+    }
 }
 
 // ---- Combo box ----
@@ -583,6 +655,45 @@ TEST_F(PlatformControls, StatusBarKeepsPanelWidthsAndTexts) {
     bar->SetPanelText(0, "");
     EXPECT_EQ(bar->Panel(0).Text, "");
     EXPECT_EQ(bar->Panel(1).Text, "3");
+}
+
+// Each panel sits in a sunken frame, shadow above and left, light below and right, with
+// the bar's face between neighbours, so one can see where the first panel ends.
+TEST_F(PlatformControls, StatusBarPanelsAreSunkenFramesWithADivider) {
+    auto* bar = Add<TStatusBar>(form.get(), form.get(), 4, 262, 351, 21);
+    bar->AddPanel(117);
+    bar->AddPanel(50);
+    bar->SetPanelText(0, "(3, 1)");
+    bar->SetPanelText(1, "3");
+    const QImage img = bar->grab().toImage();
+    const QRgb face = bar->palette().color(QPalette::Window).rgb();
+    const int y = bar->Height() / 2, b = bar->Panel(0).Width;
+    auto framed = [&](int x) { return img.pixel(x, y) != face; };
+    auto lightness = [&](int x) { return QColor(img.pixel(x, y)).lightness(); };
+    // Panel 0's right edge, the gap, panel 1's left edge.
+    int right0 = b - 1;
+    while (right0 > b - 5 && !framed(right0)) --right0;
+    int left1 = b;
+    while (left1 < b + 3 && !framed(left1)) ++left1;
+    ASSERT_TRUE(framed(right0));
+    ASSERT_TRUE(framed(left1));
+    EXPECT_GE(left1 - right0, 2) << "the bar's face between the panels";
+    for (int x = right0 + 1; x < left1; ++x) EXPECT_EQ(img.pixel(x, y), face) << x;
+    EXPECT_GT(lightness(right0), lightness(left1)) << "sunken: light right, dark left";
+    // Both panels have their frames at the outer ends too, and a plain inside.
+    EXPECT_TRUE(framed(0));
+    int right1 = bar->Width() - 1;
+    while (right1 > bar->Width() - 5 && !framed(right1)) --right1;
+    EXPECT_TRUE(framed(right1));
+    EXPECT_EQ(img.pixel(b + 40, y), face);
+    // The top edge is the shadow, the bottom edge the light, along each panel.
+    for (int x : {20, b + 20}) {
+        int top = 0, bottom = bar->Height() - 1;
+        while (top < 3 && img.pixel(x, top) == face) ++top;
+        while (bottom > bar->Height() - 4 && img.pixel(x, bottom) == face) --bottom;
+        EXPECT_LT(QColor(img.pixel(x, top)).lightness(), QColor(img.pixel(x, bottom)).lightness())
+            << x;
+    }
 }
 
 // ---- Speed button ----

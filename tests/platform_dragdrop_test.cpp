@@ -154,14 +154,54 @@ TEST_F(DragTest, TheCursorTellsWhetherTheControlUnderItAccepts) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(DragTest, HiddenControlsAreSeenThroughDisabledOnesAreNot) {
-    label->SetEnabled(false);
-    mouse.Drag(In(a, 2, 2), In(label, 5, 5));
-    EXPECT_EQ(Outcome(), (std::vector<std::string>{"end a on label"}));
-    label->SetVisible(false);
+// What takes a drop at the label's spot over b, and inside b beside it, as the label and
+// b are enabled or not, shown or not.
+struct SeenCase {
+    const char* what;
+    bool labelEnabled, labelVisible, bEnabled;
+    std::vector<std::string> onLabel, besideLabel;
+};
+
+TEST_F(DragTest, HiddenAndDisabledControlsAreSeenThrough) {
+    const SeenCase cases[] = {
+        {"all enabled",
+         true,
+         true,
+         true,
+         {"end a on label"},
+         {"drop b from a at 25,25", "end a on b"}},
+        {"label disabled",
+         false,
+         true,
+         true,
+         {"drop b from a at 35,35", "end a on b"},
+         {"drop b from a at 25,25", "end a on b"}},
+        {"label hidden",
+         true,
+         false,
+         true,
+         {"drop b from a at 35,35", "end a on b"},
+         {"drop b from a at 25,25", "end a on b"}},
+        // a lies beneath b's corner, the panel beneath the rest
+        {"label and b disabled", false, true, false, {"end a on panel"}, {"end a on panel"}},
+        {"b disabled", true, true, false, {"end a on label"}, {"end a on panel"}},
+    };
+    for (const SeenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->SetEnabled(c.labelEnabled);
+        label->SetVisible(c.labelVisible);
+        b->SetEnabled(c.bEnabled);
+        log.clear();
+        mouse.Drag(In(a, 2, 2), In(panel, 65, 65));
+        EXPECT_EQ(Outcome(), c.onLabel);
+        log.clear();
+        mouse.Drag(In(a, 2, 2), In(panel, 55, 55));
+        EXPECT_EQ(Outcome(), c.besideLabel);
+    }
+    // Where b covers a's corner, a disabled b lets a take the drop.
     log.clear();
-    mouse.Drag(In(a, 2, 2), In(panel, 65, 65));
-    EXPECT_EQ(Outcome(), (std::vector<std::string>{"drop b from a at 35,35", "end a on b"}));
+    mouse.Drag(In(a, 2, 2), In(panel, 45, 45));
+    EXPECT_EQ(Outcome(), (std::vector<std::string>{"drop a from a at 35,35", "end a on a"}));
 }
 
 TEST_F(DragTest, EndsWithoutATargetOutsideTheWindowOnEscapeAndOnAnotherButton) {

@@ -207,9 +207,8 @@ TEST_F(ColourDragTest, DropsWhereNothingTakesThemChangeNothing) {
     ASSERT_EQ(form->Panel3->ControlAtPos(64, 320), form->Panel3) << "a bare spot of the panel";
     const QPoint places[] = {
         panel,
-        mouse.Centre(form->Label6),   // digit 2, in front of rect1
-        mouse.Centre(form->Label4),   // digit 0
-        mouse.Centre(form->Label13),  // digit 9, greyed out
+        mouse.Centre(form->Label6),  // digit 2, in front of rect1
+        mouse.Centre(form->Label4),  // digit 0
         mouse.Centre(form->Sbar),
         QPoint(-40, 200),                 // left of the window
         QPoint(form->width() + 40, 100),  // right of it
@@ -226,6 +225,45 @@ TEST_F(ColourDragTest, DropsWhereNothingTakesThemChangeNothing) {
         QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
         mouse.Release(At(Circle3));
         ExpectUnchanged();
+    }
+}
+
+// A digit at or above the modulus is greyed out and takes no drop: the circle its box
+// overlaps, or the background slot behind the rest of it, takes it instead.
+TEST_F(ColourDragTest, DropsOnGreyedDigitsReachWhatLiesBeneath) {
+    struct Case {
+        int modulus, digit;
+    };
+    const Case cases[] = {{4, 0}, {4, 3}, {4, 4}, {4, 9}, {7, 5}, {7, 6}, {7, 7}, {10, 9}};
+    for (const Case& c : cases) {
+        const bool greyed = c.digit >= c.modulus;
+        SCOPED_TRACE(testing::Message() << "digit " << c.digit << " at modulus " << c.modulus);
+        form->ModeNo = c.modulus;
+        form->Redraw();  // greys the digits
+        vcl::TLabel* label = form->Modelbl[c.digit];
+        vcl::TShape* circle = form->colorImg[c.digit];
+        ASSERT_EQ(label->Enabled(), !greyed);
+        const QRect box = label->geometry(), disc = circle->geometry();
+        const QRect strip = box & disc;
+        ASSERT_FALSE(strip.isEmpty()) << "the digit's box overlaps its circle";
+        const QPoint clear(box.left() + 2, box.center().y());
+        ASSERT_FALSE(disc.contains(clear));
+        ASSERT_TRUE(form->rect1->geometry().contains(clear));
+
+        struct Drop {
+            QPoint at;  // in the legend's panel
+            int slot;   // that takes the swatch's colour once the digit is greyed
+        };
+        for (const Drop& d : {Drop{strip.center(), c.digit}, Drop{clear, 10}}) {
+            std::copy(before.begin(), before.end(), form->ModeColor);
+            form->Redraw();
+            redraws = form->RedrawCount;
+            mouse.Drag(At(Swatch), mouse.At(form->Panel3, d.at));
+            std::array<TColor, 11> want = before;
+            if (greyed) want[size_t(d.slot)] = kSwatch;
+            EXPECT_EQ(Slots(), want) << "dropped at " << d.at.x() << "," << d.at.y();
+            EXPECT_EQ(Redraws(), greyed ? 1 : 0);
+        }
     }
 }
 
