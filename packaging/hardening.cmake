@@ -3,18 +3,18 @@
 # bound at start-up, and a position-independent executable. The build type keeps its own
 # optimisation; fortification needs one, so Debug, sanitizer and fuzzer builds go without.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
-set(lodra_hardening_default OFF)
-if(DPKG_BUILDFLAGS AND NOT LODRA_SANITIZE AND NOT LODRA_FUZZ
+option(LODRA_HARDENING "Harden optimised builds as Debian does, where dpkg-buildflags is found" ON)
+set(lodra_hardened OFF)
+if(LODRA_HARDENING AND NOT LODRA_SANITIZE AND NOT LODRA_FUZZ
     AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-  set(lodra_hardening_default ON)
-endif()
-option(LODRA_HARDENING "Build with Debian's hardening flags (needs dpkg-buildflags)"
-  ${lodra_hardening_default})
-
-if(LODRA_HARDENING)
-  if(NOT DPKG_BUILDFLAGS)
-    message(FATAL_ERROR "LODRA_HARDENING needs dpkg-buildflags (dpkg-dev)")
+  if(DPKG_BUILDFLAGS)
+    set(lodra_hardened ON)
+  else()
+    message(STATUS "No dpkg-buildflags (dpkg-dev): the build is not hardened")
   endif()
+endif()
+
+if(lodra_hardened)
   set(lodra_buildflags)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
