@@ -76,6 +76,8 @@ cat "$LODRA_TMP/lintian.log"
 check "! grep -qE '^[EW]: ' '$LODRA_TMP/lintian.log' && ! grep -q 'internal error' '$LODRA_TMP/lintian.log'" \
   "lintian reports no error and no warning"
 
+check "zcat '$LODRA_TMP/root/usr/share/doc/lodra/changelog.gz' | head -n 1 | grep -qF 'lodra ($version)'" \
+  "the changelog's latest entry is version $version"
 metainfo=$LODRA_TMP/root/usr/share/metainfo/io.github.lodra.lodra.metainfo.xml
 check "appstreamcli validate --no-net --pedantic '$metainfo'" "appstreamcli validates the metadata"
 check "grep -q '<release version=\"$version\"' '$metainfo'" "the metadata's release is version $version"
