@@ -2,8 +2,14 @@
 # package.
 include(GNUInstallDirs)
 set(LODRA_APP_ID io.github.lodra.lodra)
-set(LODRA_PACKAGE_MAINTAINER "Lodra developers <lodra@lodra.invalid>"
+set(lodra_maintainer "Lodra developers <lodra@lodra.invalid>")
+set(LODRA_PACKAGE_MAINTAINER "${lodra_maintainer}"
   CACHE STRING "Maintainer of the Debian package, also in its changelog")
+# Build directories made before keep the earlier default, a host lintian rejects.
+if(LODRA_PACKAGE_MAINTAINER STREQUAL "Lodra developers <lodra@localhost>")
+  set(LODRA_PACKAGE_MAINTAINER "${lodra_maintainer}" CACHE STRING
+    "Maintainer of the Debian package, also in its changelog" FORCE)
+endif()
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS lodra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
