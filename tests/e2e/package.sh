@@ -84,17 +84,24 @@ check "grep -q '<release version=\"$version\"' '$metainfo'" "the metadata's rele
 check "grep -q '<launchable type=\"desktop-id\">io.github.lodra.lodra.desktop<' '$metainfo'" \
   "the metadata launches the packaged desktop entry"
 
-# The same file that apt-get installs as /usr/bin/lodra. Debian 12's C start files carry no
-# control-flow marks, so no program linked there has them. Where the compiler proved every
-# copy safe or could not check it, no fortified call is left to find, so fortification is
-# read from the compile commands of the build the package came from.
-hardening-check "$bin" || true
-check "hardening-check --nocfprotection --nofortify '$bin' >/dev/null" \
-  "the program is PIE, with a stack protector and read-only relocations bound at start-up"
-cmds=$(grep -E '"command": .* -o CMakeFiles/lodra(core)?\.dir/' "$build/compile_commands.json" || true)
-check "[ -n \"\$cmds\" ] && ! grep -v -- '-D_FORTIFY_SOURCE=2' <<<\"\$cmds\" >/dev/null &&
-  ! grep -vE -- ' -O[1-3s] ' <<<\"\$cmds\" >/dev/null" \
-  "every source of the program was compiled with -D_FORTIFY_SOURCE=2 and optimisation"
+# The same file that apt-get installs as /usr/bin/lodra, hardened in every optimised build
+# but the sanitizer's. Debian 12's C start files carry no control-flow marks, so no program
+# linked there has them. Where the compiler proved every copy safe or could not check it,
+# no fortified call is left to find, so fortification is read from the compile commands of
+# the build the package came from.
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+if [ "$(cache LODRA_SANITIZE)" = ON ] ||
+  ! grep -qxE 'Release|RelWithDebInfo|MinSizeRel' <<<"$(cache CMAKE_BUILD_TYPE)"; then
+  echo "not checking the hardening: a $(cache CMAKE_BUILD_TYPE) build, sanitizer $(cache LODRA_SANITIZE)"
+else
+  hardening-check "$bin" || true
+  check "hardening-check --nocfprotection --nofortify '$bin' >/dev/null" \
+    "the program is PIE, with a stack protector and read-only relocations bound at start-up"
+  cmds=$(grep -E '"command": .* -o CMakeFiles/lodra(core)?\.dir/' "$build/compile_commands.json" || true)
+  check "[ -n \"\$cmds\" ] && ! grep -v -- '-D_FORTIFY_SOURCE=2' <<<\"\$cmds\" >/dev/null &&
+    ! grep -vE -- ' -O[1-3s] ' <<<\"\$cmds\" >/dev/null" \
+    "every source of the program was compiled with -D_FORTIFY_SOURCE=2 and optimisation"
+fi
 
 if [ "${CI:-}" != true ] || [ "$(id -u)" -ne 0 ]; then
   echo "not installing the package: that runs only in CI (CI=true) as root"
