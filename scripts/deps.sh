@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: the Debian 12 packages each needs and their installation.
 
 # Building and running the program.
@@ -7,6 +8,7 @@ LODRA_RUN_PACKAGES=(
   fonts-liberation2 fonts-ipafont-gothic
 )
 # The tests, benchmarks, sanitizer and fuzzer builds and the package checks on top.
+# shellcheck disable=SC2034  # used by the scripts that source this file
 LODRA_TEST_PACKAGES=(
   "${LODRA_RUN_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev

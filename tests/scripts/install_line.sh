@@ -49,4 +49,5 @@ for c in "${cases[@]}"; do
     fails=$((fails + 1))
   fi
 done
-[ "$fails" -eq 0 ] && echo "all checks passed" || { echo "$fails checks failed"; exit 1; }
+if [ "$fails" -ne 0 ]; then echo "$fails checks failed"; exit 1; fi
+echo "all checks passed"
