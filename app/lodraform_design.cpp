@@ -3,6 +3,7 @@
 
 #include "app/artwork.h"
 #include "app/lodraform.h"
+#include "app/version.h"
 
 using namespace vcl;
 
@@ -216,7 +217,7 @@ void Tform1::CreateControls() {
     Image11->SetGraphic(lodra::AboutPicture());
 
     Label16 = Make<TLabel>(this, Panel7, "Label16", 11, 43, 78, 15);
-    Label16->SetCaption("Version 0.1");
+    Label16->SetCaption(lodra::kVersionCaption);
     Label16->SetFont(MakeFont(kTimes, -13));
 
     Label15 = Make<TLabel>(this, Panel7, "Label15", 4, 71, 114, 15);

@@ -21,7 +21,7 @@ int main(int, char** argv) {
 
     vcl::Application()->SetTitle("Lodra");
     // Lets desktops match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName("lodra");
+    QGuiApplication::setDesktopFileName("io.github.lodra.lodra");
     QApplication::setWindowIcon(QIcon(":/icons/lodra.svg"));
     form1 = vcl::Application()->CreateForm<Tform1>();
     const int rc = vcl::Application()->Run();

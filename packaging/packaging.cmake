@@ -1,9 +1,40 @@
-# Installation into a prefix (bin, desktop entry, icons) and the Debian package.
+# Installation into a prefix (bin, desktop entry, metadata, manual, icons) and the Debian
+# package.
 include(GNUInstallDirs)
+set(LODRA_APP_ID io.github.lodra.lodra)
+set(lodra_maintainer "Lodra developers <lodra@lodra.invalid>")
+set(LODRA_PACKAGE_MAINTAINER "${lodra_maintainer}"
+  CACHE STRING "Maintainer of the Debian package, also in its changelog")
+# Build directories made before keep the earlier default, a host lintian rejects.
+if(LODRA_PACKAGE_MAINTAINER STREQUAL "Lodra developers <lodra@localhost>")
+  set(LODRA_PACKAGE_MAINTAINER "${lodra_maintainer}" CACHE STRING
+    "Maintainer of the Debian package, also in its changelog" FORCE)
+endif()
+set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS lodra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lodra.desktop
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${LODRA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${LODRA_APP_ID}.metainfo.xml.in
+  ${generated}/${LODRA_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${generated}/${LODRA_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the changelog, compressed as Debian keeps them (no timestamp).
+execute_process(COMMAND date -u -R -d "${LODRA_RELEASE_DATE} 12:00"
+  OUTPUT_VARIABLE LODRA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lodra.1.in ${generated}/lodra.1 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${generated}/changelog @ONLY)
+foreach(doc lodra.1 changelog)
+  add_custom_command(OUTPUT ${generated}/${doc}.gz
+    COMMAND gzip -9 -n -k -f ${generated}/${doc}
+    DEPENDS ${generated}/${doc} VERBATIM)
+endforeach()
+add_custom_target(lodra_docs ALL DEPENDS ${generated}/lodra.1.gz ${generated}/changelog.gz)
+install(FILES ${generated}/lodra.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${generated}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lodra.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
@@ -32,19 +63,23 @@ else()
 endif()
 
 # cpack -G DEB in the build directory makes lodra_<version>_<arch>.deb.
-set(LODRA_PACKAGE_MAINTAINER "Lodra developers <lodra@localhost>"
-  CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lodra)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lodra developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "triangle of binomial coefficients coloured by residue")
+# Lines of at most 80 columns, as dpkg shows them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Lodra draws the first rows (1 to 512) of the triangle of binomial coefficients as\n\
-hexagonally packed circles, each coloured by its residue modulo 2 to 10. Colours are\n\
-given by drag and drop, the mouse wheel or a pinch changes the number of rows, the\n\
-status bar shows the value under the pointer, and the picture can be copied to the\n\
-clipboard as a bitmap, an Enhanced Metafile or SVG.")
+  "Lodra draws the first rows (1 to 512) of the triangle of binomial\n\
+coefficients as hexagonally packed circles, each coloured by its residue\n\
+modulo 2 to 10. Colours are given by drag and drop, the mouse wheel or a\n\
+pinch changes the number of rows, the status bar shows the value under the\n\
+pointer, and the picture can be copied to the clipboard as a bitmap, an\n\
+Enhanced Metafile or SVG.")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LODRA_PACKAGE_MAINTAINER}")

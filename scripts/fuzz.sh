@@ -5,7 +5,8 @@
 set -euo pipefail
 LODRA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LODRA_ROOT/scripts/deps.sh"
-lodra_install_deps
+lodra_install_deps "${LODRA_TEST_PACKAGES[@]}"
+lodra_as_owner bash "$LODRA_ROOT/scripts/fuzz.sh" "$@"
 seconds=${1:-600}
 dir=$LODRA_ROOT/build-fuzz
 cmake -S "$LODRA_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

@@ -5,8 +5,9 @@
 set -euo pipefail
 LODRA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LODRA_ROOT/scripts/deps.sh"
-lodra_install_deps
-lodra_build "$LODRA_ROOT/build"
+lodra_install_deps "${LODRA_TEST_PACKAGES[@]}"
+lodra_as_owner bash "$LODRA_ROOT/scripts/screenshot.sh" "$@"
+lodra_build "$LODRA_ROOT/build" -DLODRA_TESTS=ON
 export LODRA_SHOT_DIR=${1:-$LODRA_ROOT/docs}
 for script in startup colour; do
   bash "$LODRA_ROOT/tests/e2e/$script.sh" "$LODRA_ROOT/build/lodra" "$LODRA_ROOT/build/tests/xclose" |

@@ -5,8 +5,9 @@
 set -euo pipefail
 LODRA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LODRA_ROOT/scripts/deps.sh"
-lodra_install_deps
-lodra_build "$LODRA_ROOT/build"
+lodra_install_deps "${LODRA_TEST_PACKAGES[@]}"
+lodra_as_owner bash "$LODRA_ROOT/scripts/test.sh" "$@"
+lodra_build "$LODRA_ROOT/build" -DLODRA_TESTS=ON -DLODRA_BENCH=ON
 (cd "$LODRA_ROOT/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(lodra_jobs)")
 
 lodra_build "$LODRA_ROOT/build-asan" -DLODRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLODRA_BENCH=OFF

@@ -15,8 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 (cd "$prefix" && find . -type f | sort | sed 's|^\./|installed: |')
 
 check "[ -x '$prefix/bin/lodra' ]" "bin/lodra is installed and executable"
-entry=$prefix/share/applications/lodra.desktop
-check "[ -f '$entry' ]" "share/applications/lodra.desktop is installed"
+entry=$prefix/share/applications/io.github.lodra.lodra.desktop
+check "[ -f '$entry' ]" "share/applications/io.github.lodra.lodra.desktop is installed"
 out=$(desktop-file-validate "$entry" 2>&1) || out="${out:-failed}"
 [ -n "$out" ] && echo "$out"
 check "[ -z '$out' ]" "desktop-file-validate finds nothing to report"
