@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -428,22 +427,15 @@ class PlatformTimer : public PlatformControls {
     void SetUp() override {
         PlatformControls::SetUp();
         timer = new TTimer(form.get(), form.get());
-        clock.start();
     }
     void Attach() {
         timer->SetOnTimer([this](TObject* s) {
             EXPECT_EQ(s, timer);
-            if (ticks++ == 0) firstTickAfter = clock.elapsed();
+            ++ticks;
         });
-    }
-    // Milliseconds from `clock` to the first tick, or -1 when none came within `limit`.
-    qint64 FirstTick(int limit) {
-        return QTest::qWaitFor([this] { return ticks > 0; }, limit) ? firstTickAfter : -1;
     }
     TTimer* timer = nullptr;
     int ticks = 0;
-    qint64 firstTickAfter = -1;
-    QElapsedTimer clock;
 };
 
 TEST_F(PlatformTimer, TicksOnlyWithHandlerEnabledAndInterval) {
@@ -469,11 +461,10 @@ TEST_F(PlatformTimer, TicksOnlyWithHandlerEnabledAndInterval) {
         timer->SetInterval(c.interval);
         if (c.handler) Attach();
         EXPECT_EQ(timer->Pending(), c.ticks);
-        QTest::qWait(150);
         if (c.ticks) {
-            EXPECT_GE(ticks, 2);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return ticks >= 2; }, 2000)) << "it repeats";
         } else {
-            EXPECT_EQ(ticks, 0);
+            EXPECT_FALSE(HappenedWithin(60, [this] { return ticks > 0; })) << "in 3 intervals";
         }
     }
 }
@@ -493,36 +484,31 @@ TEST_F(PlatformTimer, ZeroIntervalStopsAPendingTick) {
     timer->SetInterval(0);
     EXPECT_FALSE(timer->Pending());
     const int before = ticks;
-    QTest::qWait(150);
-    EXPECT_EQ(ticks, before);
+    EXPECT_FALSE(HappenedWithin(60, [&] { return ticks > before; }));
     // A positive interval arms it again.
     timer->SetInterval(20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, 2000));
 }
 
 TEST_F(PlatformTimer, NewIntervalRestartsTheCountdown) {
-    timer->SetInterval(1000);
+    timer->SetInterval(400);
     Attach();
-    QTest::qWait(500);
+    QTest::qWait(200);
     ASSERT_EQ(ticks, 0);
-    clock.start();
-    timer->SetInterval(900);
-    // Without a restart the tick would come about 500 ms from here.
-    const qint64 at = FirstTick(3000);
-    EXPECT_GE(at, 800);
+    timer->SetInterval(360);
+    // Without a restart the tick would come about 200 ms from here.
+    EXPECT_FALSE(HappenedWithin(300, [this] { return ticks > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ticks > 0; }, 2000));
 }
 
 TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
-    timer->SetInterval(1000);
+    timer->SetInterval(400);
     Attach();
-    QTest::qWait(500);
+    QTest::qWait(200);
     ASSERT_EQ(ticks, 0);
-    clock.start();
-    timer->SetInterval(1000);
-    // A restart would put the tick about 1000 ms from here.
-    const qint64 at = FirstTick(3000);
-    ASSERT_GE(at, 0);
-    EXPECT_LT(at, 850);
+    timer->SetInterval(400);
+    // A restart would put the tick about 400 ms from here.
+    EXPECT_TRUE(HappenedWithin(340, [this] { return ticks > 0; }));
 }
 
 // ---- Status bar ----

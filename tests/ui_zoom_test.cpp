@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "test_helpers.h"
 #include "ui/zoom_step.h"
 
 namespace lodra {
@@ -394,15 +394,15 @@ TEST_F(ZoomPinchTest, FlagsDistancesAndOtherGestures) {
 class ZoomTimerTest : public FormTest {};
 
 TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
-    QElapsedTimer clock;
-    clock.start();
     auto form = MakeForm();
     form->ShowForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const int startUp = form->RedrawCount;
     EXPECT_EQ(form->Timer1->Interval(), 1000);
+    EXPECT_TRUE(form->Timer1->Pending());
+    // That a timer waits its interval is the timer's own test; here the tick comes sooner.
+    form->Timer1->SetInterval(20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > startUp; }, 3000));
-    EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(form->RedrawCount, startUp + 1);
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
@@ -413,31 +413,28 @@ TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
     EXPECT_EQ(form->Timer1->Interval(), 500);
     EXPECT_TRUE(form->Timer1->Pending());
     const int afterFirst = form->RedrawCount;
-    QTest::qWait(300);
+    QTest::qWait(100);
     EXPECT_EQ(form->RedrawCount, afterFirst);
     SendWheel(form->PImage, 120);
     EXPECT_EQ(form->LineNo, 4);
-    clock.start();
     const int afterSecond = form->RedrawCount;
+    EXPECT_FALSE(HappenedWithin(450, [&] { return form->RedrawCount > afterSecond; }))
+        << "the countdown of the first event went on";
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterSecond; }, 3000));
-    EXPECT_GE(clock.elapsed(), 400) << "the countdown of the first event went on";
     EXPECT_EQ(form->RedrawCount, afterSecond + 1);
     EXPECT_FALSE(form->Timer1->Pending());
 
     // A large step replaces a pending 500 ms by 1 ms.
     SendWheel(form->PImage, 120);
     EXPECT_EQ(form->LineNo, 3);
-    clock.start();
     SendWheel(form->PImage, -4000);  // twice the rows: g = 2
     EXPECT_EQ(form->LineNo, 6);
     EXPECT_EQ(form->Timer1->Interval(), 1);
     const int afterBigStep = form->RedrawCount;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterBigStep; }, 3000));
-    EXPECT_LT(clock.elapsed(), 450);
+    EXPECT_TRUE(HappenedWithin(100, [&] { return form->RedrawCount > afterBigStep; }));
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
-    QTest::qWait(50);
-    EXPECT_EQ(form->RedrawCount, afterBigStep + 1);
+    EXPECT_FALSE(HappenedWithin(50, [&] { return form->RedrawCount > afterBigStep + 1; }));
 }
 
 }  // namespace
