@@ -17,9 +17,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>

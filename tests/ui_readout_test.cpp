@@ -102,8 +102,8 @@ TEST_F(ReadoutTest, OverflowedValuesShowHyphensAndTheirExactResidue) {
         for (int r = 0; r <= n; ++r) {
             SCOPED_TRACE(testing::Message() << "C(" << n << ", " << r << ")");
             const Binomials& c = Binomials::Get();
-            const QString value = c.Fits64(n, r) ? " nCr=" + c.Text(n, r) + " "
-                                                 : QString(" nCr= ----------------- ");
+            const QString value =
+                c.Fits64(n, r) ? " nCr=" + c.Text(n, r) + " " : QString(" nCr= ----------------- ");
             hyphens += !c.Fits64(n, r);
             const auto panels = MoveTo(Centre(n, r));
             EXPECT_EQ(panels.first, QString(" ( n , r ) = ( %1 , %2 )").arg(n).arg(r));
