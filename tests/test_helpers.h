@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers that several test files share.
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -43,4 +45,19 @@ inline bool HappenedWithin(int ms, const std::function<bool()>& happened) {
     reference.start(ms);
     (void)QTest::qWaitFor([&] { return fired; }, ms + 5000);
     return within;
+}
+
+// `onto` with the rectangle `src` of `from` stretched over `dst`, in pixels: each pixel of
+// dst that lies on `onto` takes the pixel of `from` under its centre, where there is one.
+inline QImage NearestStretch(QImage onto, const QImage& from, QRect src, QRect dst) {
+    for (int y = std::max(dst.top(), 0); y <= std::min(dst.bottom(), onto.height() - 1); ++y)
+        for (int x = std::max(dst.left(), 0); x <= std::min(dst.right(), onto.width() - 1); ++x) {
+            // (x + 1/2 - left) * width / width of dst, in whole numbers
+            const int sx =
+                src.left() + (2 * (x - dst.left()) + 1) * src.width() / (2 * dst.width());
+            const int sy =
+                src.top() + (2 * (y - dst.top()) + 1) * src.height() / (2 * dst.height());
+            if (from.rect().contains(sx, sy)) onto.setPixel(x, y, from.pixel(sx, sy));
+        }
+    return onto;
 }

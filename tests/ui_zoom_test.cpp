@@ -177,15 +177,8 @@ class ZoomTest : public FormTest {
     PaintCounter painted;
 };
 
-// The picture `before` with `snapshot`'s rectangle src stretched onto dst.
-QImage Stretched(const QImage& before, const QImage& snapshot, BltRect src, BltRect dst) {
-    vcl::TBitmap out, from;
-    out.Assign(before);
-    from.Assign(snapshot);
-    vcl::StretchBlt(out.Canvas()->Handle(), dst.left, dst.top, dst.width, dst.height,
-                    from.Canvas()->Handle(), src.left, src.top, src.width, src.height,
-                    vcl::SRCCOPY);
-    return out.Image();
+QRect ToQRect(BltRect r) {
+    return QRect(r.left, r.top, r.width, r.height);
 }
 
 struct ShownWheelCase {
@@ -212,7 +205,7 @@ TEST_F(ZoomTest, WheelShowsTheStretchedSnapshotUntilTheFullRedraw) {
         int paints = 0;
         const QImage preview = PreviewOf([&] { SendWheel(form->PImage, c.delta); }, &paints);
 
-        const QImage expected = Stretched(before, before, c.src, c.dst);
+        const QImage expected = NearestStretch(before, before, ToQRect(c.src), ToQRect(c.dst));
         EXPECT_TRUE(preview == expected);
         EXPECT_EQ(expected != before, c.src != c.dst) << "the oracle shows the change";
         EXPECT_GE(paints, 1) << "the preview is painted at once";
