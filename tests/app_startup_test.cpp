@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "cells.h"
 #include "form_fixture.h"
 #include "platform/comctrls.h"
 #include "render/screen_renderer.h"
@@ -100,15 +101,15 @@ TEST_F(StartupTest, DrawingAreaAndFirstRedraw) {
     const vcl::TBitmap& shot = *f->Bbm;
     EXPECT_EQ(shot.Pixel(0, 0), 0x00FFFFFFu);
     const lodra::ScreenQuantities q = lodra::ComputeScreenQuantities(*f);
-    const int x = f->cx + static_cast<int>(f->lodrapos[5][0].x);
-    const int y = static_cast<int>(f->lodrapos[5][0].y);
-    const uint32_t ring = shot.Pixel(x, static_cast<int>(y + q.borderRadius));
+    const QPoint c = CellPixel(*f, 5, 0);
+    const uint32_t ring = shot.Pixel(c.x(), static_cast<int>(c.y() + q.borderRadius));
     EXPECT_NEAR(static_cast<int>(ring & 0xFF), static_cast<int>(q.mask & 0xFF), 3)
         << std::hex << ring;
     int darkest = 255;
     for (int dy = -10; dy <= 10; ++dy)
         for (int dx = -10; dx <= 10; ++dx)
-            darkest = std::min(darkest, static_cast<int>(shot.Pixel(x + dx, y + dy) & 0xFF));
+            darkest =
+                std::min(darkest, static_cast<int>(shot.Pixel(c.x() + dx, c.y() + dy) & 0xFF));
     EXPECT_LT(darkest, 32) << "no value written";
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cells.h"
 #include "model/triangle.h"
 
 namespace {
@@ -21,12 +22,6 @@ std::unique_ptr<LodraState> Layout(int rows, int halfWidth) {
     s->wy = static_cast<int>(std::nearbyint(halfWidth / static_cast<double>(1.1547005f)));
     s->BuildTriangle();
     return s;
-}
-
-// The point of image pixels nearest to a cell's centre.
-CellRef CentrePixel(const LodraState& s, int n, int r) {
-    return {static_cast<int>(std::lround(s.cx + s.lodrapos[n][r].x)),
-            static_cast<int>(std::lround(s.lodrapos[n][r].y))};
 }
 
 void ExpectCell(CellRef got, int r, int n) {
@@ -49,8 +44,8 @@ TEST(ModelHitTest, CellsBelowRadiusTwoAreNeverHit) {
         int hits = 0, misses = 0;
         for (int n = 0; n < c.rows; ++n)
             for (int r = 0; r <= n; ++r) {
-                const CellRef p = CentrePixel(*s, n, r);
-                const CellRef got = s->HitTest(p.x, p.y);
+                const QPoint p = CellPixel(*s, n, r);
+                const CellRef got = s->HitTest(p.x(), p.y());
                 if (got.x == r && got.y == n)
                     ++hits;
                 else if (got.x == -1 && got.y == -1)
@@ -68,8 +63,8 @@ TEST(ModelHitTest, ExtremePointsFindNothing) {
                                {INT32_MAX, 4000},      {4000, INT32_MIN},      {4000, INT32_MAX}};
     for (const auto& e : extremes) ExpectCell(s->HitTest(e[0], e[1]), -1, -1);
     // The bottom row, the longest that can be searched.
-    const CellRef p = CentrePixel(*s, 511, 511);
-    ExpectCell(s->HitTest(p.x, p.y), 511, 511);
+    const QPoint p = CellPixel(*s, 511, 511);
+    ExpectCell(s->HitTest(p.x(), p.y()), 511, 511);
 }
 
 TEST(ModelColorSlotAt, ResidueOfTheCellOrTheBackground) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "binomials.h"
+#include "cells.h"
 #include "form_fixture.h"
 #include "platform/clipbrd.h"
 #include "platform/dispatch.h"
@@ -576,8 +577,8 @@ class RandomUseTest : public FormTest {
     }
 
     double DistanceSquared(int n, int r) const {
-        const double dx = hover.x() - form->cx - form->lodrapos[n][r].x;
-        const double dy = hover.y() - form->lodrapos[n][r].y;
+        const QPointF d = QPointF(hover) - CellCentre(*form, n, r);
+        const double dx = d.x(), dy = d.y();
         return dx * dx + dy * dy;
     }
 

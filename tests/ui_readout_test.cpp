@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "binomials.h"
+#include "cells.h"
 #include "form_fixture.h"
 
 namespace {
@@ -28,10 +29,7 @@ class ReadoutTest : public FormTest {
         ASSERT_EQ(form->PImage->Height(), h);
     }
 
-    QPoint Centre(int n, int r) const {
-        return QPoint(static_cast<int>(std::lround(form->cx + form->lodrapos[n][r].x)),
-                      static_cast<int>(std::lround(form->lodrapos[n][r].y)));
-    }
+    QPoint Centre(int n, int r) const { return CellPixel(*form, n, r); }
 
     // Moves the pointer over the picture and returns the two panels.
     std::pair<QString, QString> MoveTo(QPoint at) {
