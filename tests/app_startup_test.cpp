@@ -115,10 +115,11 @@ TEST_F(StartupTest, DrawingAreaAndFirstRedraw) {
 
 struct OsCase {
     int major;
+    bool answered;  // whether the query succeeds
     bool refused;
 };
 std::ostream& operator<<(std::ostream& o, const OsCase& c) {
-    return o << "major " << c.major;
+    return c.answered ? o << "major " << c.major : o << "no answer";
 }
 
 class OsGateTest : public FormTest, public ::testing::WithParamInterface<OsCase> {};
@@ -128,8 +129,8 @@ TEST_P(OsGateTest, RefusesOnlyOldSystems) {
     uint32_t askedSize = 0;
     vcl::Sys().getVersion = [&](vcl::OSVERSIONINFOW* info) {
         askedSize = info->dwOSVersionInfoSize;
-        info->dwMajorVersion = static_cast<uint32_t>(c.major);
-        return true;
+        if (c.answered) info->dwMajorVersion = static_cast<uint32_t>(c.major);
+        return c.answered;
     };
     auto f = MakeForm();
     EXPECT_EQ(askedSize, 276u);
@@ -146,8 +147,20 @@ TEST_P(OsGateTest, RefusesOnlyOldSystems) {
     }
 }
 
+// A failed query, which leaves the answer as it was, counts as major 0.
 INSTANTIATE_TEST_SUITE_P(Versions, OsGateTest,
-                         ::testing::Values(OsCase{5, true}, OsCase{6, false}));
+                         ::testing::Values(OsCase{5, true, true}, OsCase{6, true, false},
+                                           OsCase{0, false, true}));
+
+TEST_F(StartupTest, TheSystemsOwnAnswerLetsTheProgramStart) {
+    vcl::SystemHooks real;
+    real.Reset();
+    vcl::Sys().getVersion = real.getVersion;
+    auto f = MakeForm();
+    EXPECT_TRUE(system.boxes.empty());
+    EXPECT_FALSE(f->CloseRequested());
+    EXPECT_EQ(vcl::Sys().dpiAwareCalls, 1);
+}
 
 struct AreaCase {
     int width, height;  // of PImage
