@@ -513,21 +513,53 @@ TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
 
 // ---- Status bar ----
 
-TEST_F(PlatformControls, StatusBarKeepsPanelWidthsAndTexts) {
+// The columns of the painted bar that hold dark ink, as runs [first, last].
+std::vector<std::pair<int, int>> InkRuns(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < img.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < img.height() && !ink; ++y) ink = qGray(img.pixel(x, y)) < 100;
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second >= x - 6)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// Each panel's text is drawn from 3 pixels into the panel; the panels lie side by side
+// at their widths, the last one to the end of the bar.
+TEST_F(PlatformControls, StatusBarDrawsEachTextInItsPanel) {
     auto* bar = Add<TStatusBar>(form.get(), form.get(), 4, 262, 351, 21);
     bar->AddPanel(200);
     bar->AddPanel(50);
     ASSERT_EQ(bar->PanelCount(), 2);
     bar->SetPanelText(0, "(3, 1)");
     bar->SetPanelText(1, "3");
+    auto runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 2u) << "two texts";
+    EXPECT_GE(runs[0].first, 3);
+    EXPECT_LT(runs[0].second, 197);
+    EXPECT_GE(runs[1].first, 203);
+    EXPECT_LT(runs[1].first, 210);
+
     bar->SetPanelWidth(0, bar->Width() / 3);
     EXPECT_EQ(bar->Panel(0).Width, 117);
-    EXPECT_EQ(bar->Panel(1).Width, 50);
-    EXPECT_EQ(bar->Panel(0).Text, "(3, 1)");
-    EXPECT_EQ(bar->Panel(1).Text, "3");
+    runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_LT(runs[0].second, 114);
+    EXPECT_GE(runs[1].first, 120);
+    EXPECT_LT(runs[1].first, 127);
+    const auto value = runs[1];
+
     bar->SetPanelText(0, "");
     EXPECT_EQ(bar->Panel(0).Text, "");
     EXPECT_EQ(bar->Panel(1).Text, "3");
+    runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], value) << "the other panel stays";
 }
 
 // ---- Speed button ----
