@@ -130,10 +130,7 @@ TEST_P(PixelRatioTest, TheWheelPreviewStretchesTheDeviceSnapshot) {
     };
     // One notch towards fewer rows shows the snapshot's rectangle (27, 0, 586, 508), in our
     // pixels, over the drawing area (20, 0, 600, 520).
-    const QPointF local(4, 4);
-    QWheelEvent e(local, f->PImage->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f->PImage, &e);
+    SendWheel(f->PImage, QPoint(0, 120));
     f->TrackBar1->OnChange = change;
     ASSERT_FALSE(preview.isNull());
     ASSERT_EQ(preview.size(), before.size());

@@ -1,16 +1,19 @@
 #pragma once
 // Small helpers that several test files share.
+#include <QApplication>
 #include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/screen.h"
 
 // A control of `owner` placed on `parent`.
 template <class C>
@@ -19,6 +22,19 @@ C* Add(vcl::TComponent* owner, vcl::TWinControl* parent, int l, int t, int w, in
     c->SetBounds(l, t, w, h);
     c->SetParent(parent);
     return c;
+}
+
+// A monitor of w x h at (l, t) whose work area leaves out a task bar at the bottom.
+inline vcl::TMonitor Monitor(int l, int t, int w, int h, int taskbar = 0) {
+    return {vcl::Rect(l, t, l + w, t + h), vcl::Rect(l, t, l + w, t + h - taskbar)};
+}
+
+// A wheel turned by `angle` (eighths of a degree) with the pointer at (5, 5) of `target`.
+inline void SendWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF local(5, 5);
+    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), angle, Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
 }
 
 // The largest difference of one colour channel between two colour words.

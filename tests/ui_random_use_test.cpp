@@ -32,6 +32,7 @@
 #include "platform/dispatch.h"
 #include "platform/dragdrop.h"
 #include "platform/system_calls.h"
+#include "test_helpers.h"
 #include "window_mouse.h"
 
 namespace {
@@ -274,10 +275,7 @@ class RandomUseTest : public FormTest {
         QWidget* targets[] = {form->PImage, form->ComboBox1, form->TrackBar1, form->Edit1,
                               form->Panel3, form.get(),      form->Sbar};
         QWidget* target = targets[Int(0, 6)];
-        const QPointF local(2, 2);
-        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &e);
+        SendWheel(target, QPoint(0, delta));
         return "wheel " + std::to_string(delta) + " over " + target->objectName().toStdString();
     }
 

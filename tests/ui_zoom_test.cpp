@@ -107,13 +107,6 @@ TEST(ZoomStep, PinchStep) {
 
 // ---- The window ----
 
-void SendWheel(QWidget* target, int delta) {
-    const QPointF local(4, 4);
-    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
-}
-
 // Counts the paints of one widget.
 class PaintCounter : public QObject {
   public:
@@ -203,7 +196,8 @@ TEST_F(ZoomTest, WheelShowsTheStretchedSnapshotUntilTheFullRedraw) {
         const vcl::TBitmap* snapshot = form->Bbm.get();
         const int redraws = form->RedrawCount;
         int paints = 0;
-        const QImage preview = PreviewOf([&] { SendWheel(form->PImage, c.delta); }, &paints);
+        const QImage preview =
+            PreviewOf([&] { SendWheel(form->PImage, QPoint(0, c.delta)); }, &paints);
 
         const QImage expected = NearestStretch(before, before, ToQRect(c.src), ToQRect(c.dst));
         EXPECT_TRUE(preview == expected);
@@ -233,10 +227,10 @@ TEST_F(ZoomTest, WheelOverAnyControlIsTheWindowsAndTurnsNoControl) {
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->objectName().toStdString());
         const int redraws = form->RedrawCount;
-        SendWheel(target, 120);
+        SendWheel(target, QPoint(0, 120));
         EXPECT_EQ(form->LineNo, 39);
         ExpectRowControlsShowLineNo();
-        SendWheel(target, -120);  // 40.17 rounds back to 40
+        SendWheel(target, QPoint(0, -120));  // 40.17 rounds back to 40
         EXPECT_EQ(form->LineNo, 40);
         EXPECT_EQ(form->RedrawCount - redraws, 2);
         ExpectRowControlsShowLineNo();
@@ -251,9 +245,9 @@ TEST_F(ZoomTest, WheelOverAnyControlIsTheWindowsAndTurnsNoControl) {
 TEST_F(ZoomTest, EverySmallStepOfAFineWheelMovesOneRow) {
     StartAt(40);
     const int redraws = form->RedrawCount;
-    for (int i = 0; i < 5; ++i) SendWheel(form->PImage, 15);
+    for (int i = 0; i < 5; ++i) SendWheel(form->PImage, QPoint(0, 15));
     EXPECT_EQ(form->LineNo, 35);
-    for (int i = 0; i < 3; ++i) SendWheel(form->PImage, -1);
+    for (int i = 0; i < 3; ++i) SendWheel(form->PImage, QPoint(0, -1));
     EXPECT_EQ(form->LineNo, 38);
     EXPECT_EQ(form->RedrawCount - redraws, 8);
     ExpectRowControlsShowLineNo();
@@ -401,14 +395,14 @@ TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
     EXPECT_FALSE(form->Timer1->Pending());
 
     // Each wheel event starts the 500 ms anew: the tick comes after the last one.
-    SendWheel(form->PImage, 120);
+    SendWheel(form->PImage, QPoint(0, 120));
     EXPECT_EQ(form->LineNo, 5);
     EXPECT_EQ(form->Timer1->Interval(), 500);
     EXPECT_TRUE(form->Timer1->Pending());
     const int afterFirst = form->RedrawCount;
     QTest::qWait(100);
     EXPECT_EQ(form->RedrawCount, afterFirst);
-    SendWheel(form->PImage, 120);
+    SendWheel(form->PImage, QPoint(0, 120));
     EXPECT_EQ(form->LineNo, 4);
     const int afterSecond = form->RedrawCount;
     EXPECT_FALSE(HappenedWithin(450, [&] { return form->RedrawCount > afterSecond; }))
@@ -418,9 +412,9 @@ TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
     EXPECT_FALSE(form->Timer1->Pending());
 
     // A large step replaces a pending 500 ms by 1 ms.
-    SendWheel(form->PImage, 120);
+    SendWheel(form->PImage, QPoint(0, 120));
     EXPECT_EQ(form->LineNo, 3);
-    SendWheel(form->PImage, -4000);  // twice the rows: g = 2
+    SendWheel(form->PImage, QPoint(0, -4000));  // twice the rows: g = 2
     EXPECT_EQ(form->LineNo, 6);
     EXPECT_EQ(form->Timer1->Interval(), 1);
     const int afterBigStep = form->RedrawCount;
