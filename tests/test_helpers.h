@@ -46,10 +46,11 @@ inline int Diff(uint32_t a, uint32_t b) {
     return d;
 }
 
-// Whether `happened` holds when a precise timer of `ms`, started now, fires. The event loop
-// fires due timers in the order of their deadlines, so a busy machine that delays the
-// timer under test delays this one alike.
-inline bool HappenedWithin(int ms, const std::function<bool()>& happened) {
+// Whether `happened` holds when a precise timer of `ms`, started now, fires; `then` runs
+// right after the start. The event loop fires due timers in the order of their deadlines,
+// so a busy machine that delays the timer under test delays this one alike.
+inline bool HappenedWithin(int ms, const std::function<bool()>& happened,
+                           const std::function<void()>& then = {}) {
     QTimer reference;
     reference.setSingleShot(true);
     reference.setTimerType(Qt::PreciseTimer);
@@ -59,6 +60,7 @@ inline bool HappenedWithin(int ms, const std::function<bool()>& happened) {
         within = happened();
     });
     reference.start(ms);
+    if (then) then();
     (void)QTest::qWaitFor([&] { return fired; }, ms + 5000);
     return within;
 }

@@ -400,13 +400,18 @@ TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
     EXPECT_EQ(form->Timer1->Interval(), 500);
     EXPECT_TRUE(form->Timer1->Pending());
     const int afterFirst = form->RedrawCount;
-    QTest::qWait(100);
+    QTest::qWait(300);
     EXPECT_EQ(form->RedrawCount, afterFirst);
-    SendWheel(form->PImage, QPoint(0, 120));
-    EXPECT_EQ(form->LineNo, 4);
-    const int afterSecond = form->RedrawCount;
-    EXPECT_FALSE(HappenedWithin(450, [&] { return form->RedrawCount > afterSecond; }))
+    // Had the first countdown gone on, its tick would come some 200 ms after the second.
+    int afterSecond = 0;
+    EXPECT_FALSE(HappenedWithin(
+        350, [&] { return form->RedrawCount > afterSecond; },
+        [&] {
+            SendWheel(form->PImage, QPoint(0, 120));
+            afterSecond = form->RedrawCount;
+        }))
         << "the countdown of the first event went on";
+    EXPECT_EQ(form->LineNo, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterSecond; }, 3000));
     EXPECT_EQ(form->RedrawCount, afterSecond + 1);
     EXPECT_FALSE(form->Timer1->Pending());
