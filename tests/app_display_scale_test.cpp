@@ -13,14 +13,11 @@
 #include "app/artwork.h"
 #include "app/display_scale.h"
 #include "form_fixture.h"
+#include "test_helpers.h"
 
 using namespace vcl;
 
 namespace {
-
-TMonitor Monitor(int l, int t, int w, int h, int taskbar = 0) {
-    return TMonitor{Rect(l, t, l + w, t + h), Rect(l, t, l + w, t + h - taskbar)};
-}
 
 struct ScaleCase {
     const char* name;

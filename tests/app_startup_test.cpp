@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "cells.h"
 #include "form_fixture.h"
 #include "platform/comctrls.h"
 #include "render/screen_renderer.h"
@@ -100,24 +101,25 @@ TEST_F(StartupTest, DrawingAreaAndFirstRedraw) {
     const vcl::TBitmap& shot = *f->Bbm;
     EXPECT_EQ(shot.Pixel(0, 0), 0x00FFFFFFu);
     const lodra::ScreenQuantities q = lodra::ComputeScreenQuantities(*f);
-    const int x = f->cx + static_cast<int>(f->lodrapos[5][0].x);
-    const int y = static_cast<int>(f->lodrapos[5][0].y);
-    const uint32_t ring = shot.Pixel(x, static_cast<int>(y + q.borderRadius));
+    const QPoint c = CellPixel(*f, 5, 0);
+    const uint32_t ring = shot.Pixel(c.x(), static_cast<int>(c.y() + q.borderRadius));
     EXPECT_NEAR(static_cast<int>(ring & 0xFF), static_cast<int>(q.mask & 0xFF), 3)
         << std::hex << ring;
     int darkest = 255;
     for (int dy = -10; dy <= 10; ++dy)
         for (int dx = -10; dx <= 10; ++dx)
-            darkest = std::min(darkest, static_cast<int>(shot.Pixel(x + dx, y + dy) & 0xFF));
+            darkest =
+                std::min(darkest, static_cast<int>(shot.Pixel(c.x() + dx, c.y() + dy) & 0xFF));
     EXPECT_LT(darkest, 32) << "no value written";
 }
 
 struct OsCase {
     int major;
+    bool answered;  // whether the query succeeds
     bool refused;
 };
 std::ostream& operator<<(std::ostream& o, const OsCase& c) {
-    return o << "major " << c.major;
+    return c.answered ? o << "major " << c.major : o << "no answer";
 }
 
 class OsGateTest : public FormTest, public ::testing::WithParamInterface<OsCase> {};
@@ -127,8 +129,8 @@ TEST_P(OsGateTest, RefusesOnlyOldSystems) {
     uint32_t askedSize = 0;
     vcl::Sys().getVersion = [&](vcl::OSVERSIONINFOW* info) {
         askedSize = info->dwOSVersionInfoSize;
-        info->dwMajorVersion = static_cast<uint32_t>(c.major);
-        return true;
+        if (c.answered) info->dwMajorVersion = static_cast<uint32_t>(c.major);
+        return c.answered;
     };
     auto f = MakeForm();
     EXPECT_EQ(askedSize, 276u);
@@ -145,8 +147,20 @@ TEST_P(OsGateTest, RefusesOnlyOldSystems) {
     }
 }
 
+// A failed query, which leaves the answer as it was, counts as major 0.
 INSTANTIATE_TEST_SUITE_P(Versions, OsGateTest,
-                         ::testing::Values(OsCase{5, true}, OsCase{6, false}));
+                         ::testing::Values(OsCase{5, true, true}, OsCase{6, true, false},
+                                           OsCase{0, false, true}));
+
+TEST_F(StartupTest, TheSystemsOwnAnswerLetsTheProgramStart) {
+    vcl::SystemHooks real;
+    real.Reset();
+    vcl::Sys().getVersion = real.getVersion;
+    auto f = MakeForm();
+    EXPECT_TRUE(system.boxes.empty());
+    EXPECT_FALSE(f->CloseRequested());
+    EXPECT_EQ(vcl::Sys().dpiAwareCalls, 1);
+}
 
 struct AreaCase {
     int width, height;  // of PImage

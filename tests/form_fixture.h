@@ -10,11 +10,12 @@
 
 #include "app/lodraform.h"
 #include "platform/system_calls.h"
+#include "test_helpers.h"
 
 struct RecordedSystem {
     std::vector<vcl::MessageBoxCall> boxes;
     int majorVersion = 10;
-    std::vector<vcl::TMonitor> monitors = {{vcl::Rect(0, 0, 827, 626), vcl::Rect(0, 0, 827, 626)}};
+    std::vector<vcl::TMonitor> monitors = {Monitor(0, 0, 827, 626)};
 
     void Install() {
         vcl::Sys().Reset();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/drawing_area.h"
+#include "cells.h"
 #include "model/triangle.h"
 
 namespace {
@@ -23,16 +24,6 @@ std::unique_ptr<LodraState> Layout(int rows, int halfWidth) {
     s->wy = a.wy;
     s->BuildTriangle();
     return s;
-}
-
-struct Pixel {
-    int x, y;
-};
-
-// The point of image pixels nearest to a cell's centre.
-Pixel CentrePixel(const LodraState& s, int n, int r) {
-    return {static_cast<int>(std::lround(s.cx + s.lodrapos[n][r].x)),
-            static_cast<int>(std::lround(s.lodrapos[n][r].y))};
 }
 
 void ExpectCell(CellRef got, int r, int n) {
@@ -55,8 +46,8 @@ TEST(ModelHitTest, CellsBelowRadiusTwoAreNeverHit) {
         int hits = 0, misses = 0;
         for (int n = 0; n < c.rows; ++n)
             for (int r = 0; r <= n; ++r) {
-                const Pixel p = CentrePixel(*s, n, r);
-                const CellRef got = s->HitTest(p.x, p.y);
+                const QPoint p = CellPixel(*s, n, r);
+                const CellRef got = s->HitTest(p.x(), p.y());
                 if (got.r == r && got.n == n)
                     ++hits;
                 else if (got.r == -1 && got.n == -1)
@@ -74,8 +65,8 @@ TEST(ModelHitTest, ExtremePointsFindNothing) {
                                {INT32_MAX, 4000},      {4000, INT32_MIN},      {4000, INT32_MAX}};
     for (const auto& e : extremes) ExpectCell(s->HitTest(e[0], e[1]), -1, -1);
     // The bottom row, the longest that can be searched.
-    const Pixel p = CentrePixel(*s, 511, 511);
-    ExpectCell(s->HitTest(p.x, p.y), 511, 511);
+    const QPoint p = CellPixel(*s, 511, 511);
+    ExpectCell(s->HitTest(p.x(), p.y()), 511, 511);
 }
 
 TEST(ModelColorSlotAt, ResidueOfTheCellOrTheBackground) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "binomials.h"
 #include "model/triangle.h"
 
 namespace {
@@ -20,68 +21,9 @@ using lodra::DigitCount;
 using lodra::kTableSize;
 using lodra::LodraState;
 
-using u128 = unsigned __int128;
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int kRows = 512;
-
-// Exact references that do not use the table's recurrences: coefficients from a Pascal
-// triangle in 128 bits saturating far above 2^63, residues from the prime factorisation
-// n! / (r! (n - r)!) taken modulo m.
-class Reference {
-  public:
-    static const Reference& Get() {
-        static const Reference ref;
-        return ref;
-    }
-    u128 Binom(int n, int r) const { return binom_[n * kRows + r]; }
-    bool Overflows(int n, int r) const { return Binom(n, r) > static_cast<u128>(kMax); }
-    int Residue(int n, int r, int m) const { return residue_[m][n * kRows + r]; }
-
-  private:
-    static constexpr u128 kCap = u128{1} << 100;
-
-    Reference() : binom_(kRows * kRows, 0) {
-        for (int n = 0; n < kRows; ++n) {
-            binom_[n * kRows] = binom_[n * kRows + n] = 1;
-            for (int r = 1; r < n; ++r) {
-                const u128 sum = Binom(n - 1, r - 1) + Binom(n - 1, r);
-                binom_[n * kRows + r] = std::min(sum, kCap);
-            }
-        }
-
-        std::vector<int> primes;
-        for (int p = 2; p < kRows; ++p) {
-            bool prime = true;
-            for (int q = 2; q * q <= p; ++q) prime = prime && p % q != 0;
-            if (prime) primes.push_back(p);
-        }
-        // factExp[i][k]: the exponent of primes[i] in k! (Legendre).
-        std::vector<std::vector<int>> factExp(primes.size(), std::vector<int>(kRows, 0));
-        for (size_t i = 0; i < primes.size(); ++i) {
-            for (int k = 0; k < kRows; ++k) {
-                for (int q = primes[i]; q <= k; q *= primes[i]) factExp[i][k] += k / q;
-            }
-        }
-        for (int m = 2; m <= 10; ++m) residue_[m].assign(kRows * kRows, 0);
-        for (int n = 0; n < kRows; ++n) {
-            for (int r = 0; r <= n; ++r) {
-                int prod[11];
-                for (int m = 2; m <= 10; ++m) prod[m] = 1;
-                for (size_t i = 0; i < primes.size(); ++i) {
-                    const int e = factExp[i][n] - factExp[i][r] - factExp[i][n - r];
-                    for (int m = 2; m <= 10; ++m) {
-                        for (int k = 0; k < e; ++k) prod[m] = prod[m] * primes[i] % m;
-                    }
-                }
-                for (int m = 2; m <= 10; ++m) residue_[m][n * kRows + r] = prod[m];
-            }
-        }
-    }
-
-    std::vector<u128> binom_;
-    std::vector<int> residue_[11];
-};
 
 int DecimalDigits(int64_t v) {
     int d = 1;
@@ -186,12 +128,12 @@ TEST(DigitCountTest, ValuesAndMarker) {
 
 TEST_F(TriangleTest, ValuesAreExactOrOverflowMarker) {
     Build(kRows, 7);
-    const Reference& ref = Reference::Get();
+    const Binomials& ref = Binomials::Get();
     int mismatches = 0;
     std::ostringstream first;
     for (int n = 0; n < kRows; ++n) {
         for (int r = 0; r <= n; ++r) {
-            const int64_t want = ref.Overflows(n, r) ? -1 : static_cast<int64_t>(ref.Binom(n, r));
+            const int64_t want = ref.Fits64(n, r) ? static_cast<int64_t>(ref.Value(n, r)) : -1;
             if (s->lodraval[n][r] != want && mismatches++ == 0) {
                 first << "n=" << n << " r=" << r << " got " << s->lodraval[n][r] << " want "
                       << want;
@@ -203,7 +145,7 @@ TEST_F(TriangleTest, ValuesAreExactOrOverflowMarker) {
 
 TEST_F(TriangleTest, OverflowMarkersInBoundaryRows) {
     Build(kRows, 4);
-    const Reference& ref = Reference::Get();
+    const Binomials& ref = Binomials::Get();
     struct Case {
         int n, firstMarker, lastMarker;  // no marker when firstMarker > lastMarker
     };
@@ -212,7 +154,7 @@ TEST_F(TriangleTest, OverflowMarkersInBoundaryRows) {
         int markers = 0;
         for (int r = 0; r <= c.n; ++r) {
             const bool marked = r >= c.firstMarker && r <= c.lastMarker;
-            ASSERT_EQ(ref.Overflows(c.n, r), marked) << "reference n=" << c.n << " r=" << r;
+            ASSERT_EQ(!ref.Fits64(c.n, r), marked) << "reference n=" << c.n << " r=" << r;
             EXPECT_EQ(s->lodraval[c.n][r] == -1, marked) << "n=" << c.n << " r=" << r;
             markers += s->lodraval[c.n][r] == -1;
         }
@@ -235,7 +177,7 @@ class TriangleResidueTest : public TriangleTest, public ::testing::WithParamInte
 TEST_P(TriangleResidueTest, ExactForEveryCellIncludingOverflowed) {
     const int m = GetParam();
     Build(kRows, m);
-    const Reference& ref = Reference::Get();
+    const Binomials& ref = Binomials::Get();
     int mismatches = 0;
     std::ostringstream first;
     for (int n = 0; n < kRows; ++n) {

@@ -504,22 +504,15 @@ class PlatformTimer : public PlatformControls {
     void SetUp() override {
         PlatformControls::SetUp();
         timer = new TTimer(form.get(), form.get());
-        clock.start();
     }
     void Attach() {
         timer->SetOnTimer([this](TObject* s) {
             EXPECT_EQ(s, timer);
-            if (ticks++ == 0) firstTickAfter = clock.elapsed();
+            ++ticks;
         });
-    }
-    // Milliseconds from `clock` to the first tick, or -1 when none came within `limit`.
-    qint64 FirstTick(int limit) {
-        return QTest::qWaitFor([this] { return ticks > 0; }, limit) ? firstTickAfter : -1;
     }
     TTimer* timer = nullptr;
     int ticks = 0;
-    qint64 firstTickAfter = -1;
-    QElapsedTimer clock;
 };
 
 TEST_F(PlatformTimer, TicksOnlyWithHandlerEnabledAndInterval) {
@@ -545,11 +538,10 @@ TEST_F(PlatformTimer, TicksOnlyWithHandlerEnabledAndInterval) {
         timer->SetInterval(c.interval);
         if (c.handler) Attach();
         EXPECT_EQ(timer->Pending(), c.ticks);
-        QTest::qWait(150);
         if (c.ticks) {
-            EXPECT_GE(ticks, 2);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return ticks >= 2; }, 2000)) << "it repeats";
         } else {
-            EXPECT_EQ(ticks, 0);
+            EXPECT_FALSE(HappenedWithin(60, [this] { return ticks > 0; })) << "in 3 intervals";
         }
     }
 }
@@ -569,36 +561,31 @@ TEST_F(PlatformTimer, ZeroIntervalStopsAPendingTick) {
     timer->SetInterval(0);
     EXPECT_FALSE(timer->Pending());
     const int before = ticks;
-    QTest::qWait(150);
-    EXPECT_EQ(ticks, before);
+    EXPECT_FALSE(HappenedWithin(60, [&] { return ticks > before; }));
     // A positive interval arms it again.
     timer->SetInterval(20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before; }, 2000));
 }
 
 TEST_F(PlatformTimer, NewIntervalRestartsTheCountdown) {
-    timer->SetInterval(1000);
+    timer->SetInterval(400);
     Attach();
-    QTest::qWait(500);
+    QTest::qWait(200);
     ASSERT_EQ(ticks, 0);
-    clock.start();
-    timer->SetInterval(900);
-    // Without a restart the tick would come about 500 ms from here.
-    const qint64 at = FirstTick(3000);
-    EXPECT_GE(at, 800);
+    timer->SetInterval(360);
+    // Without a restart the tick would come about 200 ms from here.
+    EXPECT_FALSE(HappenedWithin(300, [this] { return ticks > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ticks > 0; }, 2000));
 }
 
 TEST_F(PlatformTimer, SameIntervalKeepsTheCountdown) {
-    timer->SetInterval(1000);
+    timer->SetInterval(400);
     Attach();
-    QTest::qWait(500);
+    QTest::qWait(200);
     ASSERT_EQ(ticks, 0);
-    clock.start();
-    timer->SetInterval(1000);
-    // A restart would put the tick about 1000 ms from here.
-    const qint64 at = FirstTick(3000);
-    ASSERT_GE(at, 0);
-    EXPECT_LT(at, 850);
+    timer->SetInterval(400);
+    // A restart would put the tick about 400 ms from here.
+    EXPECT_TRUE(HappenedWithin(340, [this] { return ticks > 0; }));
 }
 
 // The deferred redraw waits for the pause after the last wheel event, so its tick may come
@@ -612,6 +599,7 @@ TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
     qint64 bestLateNs = std::numeric_limits<qint64>::max();
     int tries = 0, veryLate = 0;
     qint64 tickNs = -1;
+    QElapsedTimer clock;
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
@@ -640,21 +628,53 @@ TEST_F(PlatformTimer, TicksNeitherEarlyNorLate) {
 
 // ---- Status bar ----
 
-TEST_F(PlatformControls, StatusBarKeepsPanelWidthsAndTexts) {
+// The columns of the painted bar that hold dark ink, as runs [first, last].
+std::vector<std::pair<int, int>> InkRuns(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < img.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < img.height() && !ink; ++y) ink = qGray(img.pixel(x, y)) < 100;
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second >= x - 6)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// Each panel's text is drawn from 3 pixels into the panel; the panels lie side by side
+// at their widths, the last one to the end of the bar.
+TEST_F(PlatformControls, StatusBarDrawsEachTextInItsPanel) {
     auto* bar = Add<TStatusBar>(form.get(), form.get(), 4, 262, 351, 21);
     bar->AddPanel(200);
     bar->AddPanel(50);
     ASSERT_EQ(bar->PanelCount(), 2);
     bar->SetPanelText(0, "(3, 1)");
     bar->SetPanelText(1, "3");
+    auto runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 2u) << "two texts";
+    EXPECT_GE(runs[0].first, 3);
+    EXPECT_LT(runs[0].second, 197);
+    EXPECT_GE(runs[1].first, 203);
+    EXPECT_LT(runs[1].first, 210);
+
     bar->SetPanelWidth(0, bar->Width() / 3);
     EXPECT_EQ(bar->Panel(0).Width, 117);
-    EXPECT_EQ(bar->Panel(1).Width, 50);
-    EXPECT_EQ(bar->Panel(0).Text, "(3, 1)");
-    EXPECT_EQ(bar->Panel(1).Text, "3");
+    runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_LT(runs[0].second, 114);
+    EXPECT_GE(runs[1].first, 120);
+    EXPECT_LT(runs[1].first, 127);
+    const auto value = runs[1];
+
     bar->SetPanelText(0, "");
     EXPECT_EQ(bar->Panel(0).Text, "");
     EXPECT_EQ(bar->Panel(1).Text, "3");
+    runs = InkRuns(bar);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], value) << "the other panel stays";
 }
 
 // Each panel sits in a sunken frame, shadow above and left, light below and right, with

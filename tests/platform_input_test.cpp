@@ -22,13 +22,6 @@ using namespace vcl;
 
 namespace {
 
-void SendWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const QPointF local(5, 5);
-    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), angle, Qt::NoButton, mods,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
-}
-
 // ---- Wheel ----
 
 struct WheelCall {

@@ -436,13 +436,13 @@ TEST(PlatformWindowLong, SetWindowPosHonoursItsFlags) {
     EXPECT_FALSE(SetWindowPos(nullptr, nullptr, 0, 0, 0, 0, 0x27));
 }
 
-TEST(PlatformSystemVersion, RealQueryReportsMajorTen) {
+// The major version the program starts on is the window's test; here, only the size.
+TEST(PlatformSystemVersion, RealQueryAnswersOnlyAWholeStructure) {
     Sys().Reset();
     EXPECT_EQ(sizeof(OSVERSIONINFOW), 276u);
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
     ASSERT_TRUE(GetVersionExW(&info));
-    EXPECT_EQ(info.dwMajorVersion, 10u);
     EXPECT_EQ(info.dwOSVersionInfoSize, 276u);
     OSVERSIONINFOW small{};
     small.dwOSVersionInfoSize = 20;

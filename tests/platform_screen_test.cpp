@@ -11,14 +11,11 @@
 #include "platform/forms.h"
 #include "platform/screen.h"
 #include "platform/system_calls.h"
+#include "test_helpers.h"
 
 using namespace vcl;
 
 namespace {
-
-TMonitor Monitor(int l, int t, int w, int h, int taskbar = 0) {
-    return TMonitor{Rect(l, t, l + w, t + h), Rect(l, t, l + w, t + h - taskbar)};
-}
 
 class PlatformScreen : public ::testing::Test {
   protected:

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "cells.h"
 #include "draw/emf_writer.h"
 #include "draw/svg_writer.h"
 #include "model/drawing_area.h"
@@ -127,19 +128,20 @@ class CopyFormatsTest : public ::testing::Test {
         size_t i = 0;
         for (int n = 0; n < 6; ++n)
             for (int r = 0; r <= n; ++r, ++i) {
-                const lodra::VectorPoint c = lodra::VectorCentre(*s, n, r);
+                const QPoint c = CopyCentre(*s, n, r);
                 const uint32_t fill = s->ModeColor[s->lodranum[n][r]];
-                EXPECT_LE(Diff(at(c.X, c.Y - 3 * R / 4), fill), 2) << n << "," << r;
-                EXPECT_LE(Diff(at(c.X, c.Y + 3 * R / 4), fill), 2) << n << "," << r;
+                EXPECT_LE(Diff(at(c.x(), c.y() - 3 * R / 4), fill), 2) << n << "," << r;
+                EXPECT_LE(Diff(at(c.x(), c.y() + 3 * R / 4), fill), 2) << n << "," << r;
                 if (n > 0) {
-                    EXPECT_LE(Diff(at(c.X, c.Y - R), ellipses[i].pen.Color), 24) << n << "," << r;
+                    EXPECT_LE(Diff(at(c.x(), c.y() - R), ellipses[i].pen.Color), 24)
+                        << n << "," << r;
                 }
             }
         // The apex "1" in black on white: some pixel near the centre is nearly black.
-        const lodra::VectorPoint apex = lodra::VectorCentre(*s, 0, 0);
+        const QPoint apex = CopyCentre(*s, 0, 0);
         int darkest = 255;
-        for (int y = apex.Y - R / 2; y <= apex.Y + R / 2; ++y)
-            for (int x = apex.X - R / 2; x <= apex.X + R / 2; ++x)
+        for (int y = apex.y() - R / 2; y <= apex.y() + R / 2; ++y)
+            for (int x = apex.x() - R / 2; x <= apex.x() + R / 2; ++x)
                 darkest = std::min(darkest, qGray(img.pixel(x, y)));
         EXPECT_LT(darkest, 60);
     }

@@ -55,15 +55,21 @@ class NoGrowthTest : public FormTest {
         FormTest::TearDown();
     }
 
+    // Memory with the clipboard empty, so that the last copy, whose size depends on its
+    // text mode, does not count.
+    static Memory Settled() {
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::processEvents();
+        return Now();
+    }
+
     // Memory after `times` runs of `action`, against that after `warmUp` runs of the same.
     void ExpectNoGrowth(const char* what, int warmUp, int times,
                         const std::function<void(int)>& action) {
         for (int i = 0; i < warmUp; ++i) action(i);
-        QCoreApplication::processEvents();
-        const Memory before = Now();
+        const Memory before = Settled();
         for (int i = 0; i < times; ++i) action(i);
-        QCoreApplication::processEvents();
-        const Memory after = Now();
+        const Memory after = Settled();
         std::cout << what << ": heap in use " << before.heap << " -> " << after.heap
                   << " bytes, resident " << before.resident << " -> " << after.resident
                   << " bytes\n";
@@ -87,10 +93,17 @@ TEST_F(NoGrowthTest, ThousandFullRedraws) {
 }
 
 TEST_F(NoGrowthTest, ThousandCopiesPlainAndWithShift) {
+    // A metafile of 60 rows takes ten times as long as one of 20 and finds no more: every
+    // cell of 20 rows gets its text, a record leaked per cell would leak more than the
+    // slack over 210 cells, and the plain copy is the whole picture at any row count.
+    form->TrackBar1->SetPosition(20);
     int shifted = 0, plain = 0;
     // The heap in use creeps up over the first few hundred metafiles with text, then stays.
     ExpectNoGrowth("1000 copies", 500, 1000, [&](int i) {
         const bool shift = i % 2 == 1;
+        // Each text mode and outlines on and off in both kinds of copy.
+        form->ShowvalMode = i / 2 % 3;
+        form->bdrStyle = i / 6 % 2 == 0;
         vcl::Sys().keyboardModifiers = [shift] {
             return shift ? Qt::KeyboardModifiers(Qt::ShiftModifier) : Qt::KeyboardModifiers();
         };

@@ -130,29 +130,19 @@ TEST_P(PixelRatioTest, TheWheelPreviewStretchesTheDeviceSnapshot) {
     };
     // One notch towards fewer rows shows the snapshot's rectangle (27, 0, 586, 508), in our
     // pixels, over the drawing area (20, 0, 600, 520).
-    const QPointF local(4, 4);
-    QWheelEvent e(local, f->PImage->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f->PImage, &e);
+    SendWheel(f->PImage, QPoint(0, 120));
     f->TrackBar1->OnChange = change;
     ASSERT_FALSE(preview.isNull());
     ASSERT_EQ(preview.size(), before.size());
     EXPECT_EQ(preview.devicePixelRatio(), ratio);
 
-    // Each device pixel of the area shows the device pixel of the snapshot under its centre.
+    // Each device pixel of the area shows the device pixel of the snapshot under its centre;
+    // outside the area the picture is as it was.
     auto edge = [&](double v) { return static_cast<int>(std::round(v * ratio)); };
-    const int dl = edge(20), dw = edge(620) - dl, dh = edge(520);
-    const int sl = edge(27), sw = edge(27 + 586) - sl, sh = edge(508);
-    int mismatches = 0;
-    for (int y = 0; y < dh; y += 3)
-        for (int x = dl; x < dl + dw; x += 3) {
-            const int sx = sl + static_cast<int>(std::floor((x - dl + 0.5) * sw / dw));
-            const int sy = static_cast<int>(std::floor((y + 0.5) * sh / dh));
-            mismatches += preview.pixel(x, y) != before.pixel(sx, sy);
-        }
-    EXPECT_EQ(mismatches, 0);
-    // Outside the area the picture is as it was.
-    EXPECT_EQ(preview.pixel(edge(5), edge(300)), before.pixel(edge(5), edge(300)));
+    const QRect dst(edge(20), 0, edge(620) - edge(20), edge(520));
+    const QRect src(edge(27), 0, edge(27 + 586) - edge(27), edge(508));
+    EXPECT_TRUE(preview == NearestStretch(before, before, src, dst));
+    EXPECT_NE(preview, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PixelRatioTest, ::testing::Values(1.0, 1.5, 2.0));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cells.h"
 #include "form_fixture.h"
 #include "platform/direct2d.h"
 #include "render/screen_renderer.h"
@@ -60,8 +61,8 @@ Exact ExactPicture(const Tform1& f, int width, int height) {
     const double half = q.penWidth / 2.0;
     for (int n = 0; n < f.LineNo; ++n)
         for (int r = 0; r <= n; ++r) {
-            const double X = static_cast<float>(f.cx + double(f.lodrapos[n][r].x));
-            const double Y = f.lodrapos[n][0].y;
+            const QPointF c = CellCentre(f, n, r);
+            const double X = c.x(), Y = c.y();
             const uint32_t fill = f.ModeColor[f.lodranum[n][r]];
             const uint32_t border = lodra::BorderColor(fill, q.mask);
             if ((f.bdrStyle ? border : fill) == q.background) continue;

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "cells.h"
 #include "form_fixture.h"
 #include "render/colors.h"
 #include "render/screen_renderer.h"
@@ -243,8 +244,8 @@ class PictureTest : public FormTest {
     vcl::TBitmap& Image() { return *f->PImage->Picture(); }
 
     Point Centre(int n, int r) const {
-        return {static_cast<float>(f->cx + static_cast<double>(f->lodrapos[n][r].x)),
-                f->lodrapos[n][0].y};
+        const QPointF c = CellCentre(*f, n, r);
+        return {static_cast<float>(c.x()), static_cast<float>(c.y())};
     }
     uint32_t Fill(int n, int r) const { return f->ModeColor[f->lodranum[n][r]]; }
 

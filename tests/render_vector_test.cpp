@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <variant>
 #include <vector>
 
+#include "binomials.h"
+#include "cells.h"
 #include "render/colors.h"
 #include "render/screen_renderer.h"
 #include "render/vector_renderer.h"
@@ -144,9 +148,9 @@ TEST(VectorPictureTest, BackgroundThenOneEllipsePerCellRowByRow) {
     size_t i = 0;
     for (int n = 0; n < 6; ++n)
         for (int r = 0; r <= n; ++r, ++i) {
-            const lodra::VectorPoint c = VectorCentre(*s, n, r);
+            const QPoint c = CopyCentre(*s, n, r);
             const EllipseRecord& e = d.ellipses[i];
-            EXPECT_EQ(e.box, vcl::Rect(c.X - q.R, c.Y - q.R, c.X + q.R, c.Y + q.R))
+            EXPECT_EQ(e.box, vcl::Rect(c.x() - q.R, c.y() - q.R, c.x() + q.R, c.y() + q.R))
                 << n << "," << r;
             EXPECT_EQ(e.pen.Width, 6);
             EXPECT_EQ(e.pen.Style, vcl::TPenStyle::psSolid);
@@ -225,6 +229,21 @@ std::ostream& operator<<(std::ostream& o, const TextCase& c) {
 
 class VectorTextTest : public ::testing::TestWithParam<TextCase> {};
 
+// The text of a cell as the user reads it: the residue modulo 4, or the value while it fits
+// 64 bits; nothing in mode 0.
+QString ExpectedText(int mode, int n, int r) {
+    if (mode == 1) return QString::number(Binomials::Get().Residue(n, r, 4));
+    if (mode == 2) return Binomials::Get().Text(n, r);
+    return QString();
+}
+
+// Half again the fitted size for a residue; for a value three times it over its digits,
+// counted as at least two and at most eleven. Halves go to the even neighbour.
+int ExpectedSize(int mode, const QString& text, int fitted) {
+    const double digits = std::clamp<int>(text.size(), 2, 11);
+    return static_cast<int>(std::nearbyint(mode == 1 ? 1.5 * fitted : 3.0 * fitted / digits));
+}
+
 // The fit loop against R and the text of each cell centred on its integer centre.
 TEST_P(VectorTextTest, FittedSizeAndCentredTexts) {
     const TextCase c = GetParam();
@@ -244,21 +263,22 @@ TEST_P(VectorTextTest, FittedSizeAndCentredTexts) {
     size_t i = 0;
     for (int n = 0; n < c.rows && i < d.texts.size(); ++n)
         for (int r = 0; r <= n && i < d.texts.size(); ++r) {
-            if (lodra::CellText(*s, n, r).isEmpty()) continue;
+            const QString text = ExpectedText(c.mode, n, r);
+            if (text.isEmpty()) continue;
+            SCOPED_TRACE(testing::Message() << n << "," << r);
             const TextRecord& t = d.texts[i++];
-            EXPECT_EQ(t.text, lodra::CellText(*s, n, r));
-            const int size = lodra::CellTextSize(*s, n, r, d.textSize);
+            EXPECT_EQ(t.text, text);
             vcl::TFont font;
             font.Name = "arial";
-            font.SetSize(size);
+            font.SetSize(ExpectedSize(c.mode, text, d.textSize));
             EXPECT_EQ(t.font.Height, font.Height);
             EXPECT_FALSE(t.opaque);
             draw::TMetafile mf;
             draw::TMetafileCanvas probe(&mf, nullptr);
             probe.Font = font;
-            const lodra::VectorPoint p = VectorCentre(*s, n, r);
-            EXPECT_EQ(t.x, p.X - probe.TextWidth(t.text) / 2);
-            EXPECT_EQ(t.y, p.Y - probe.TextHeight("7") / 2);
+            const QPoint p = CopyCentre(*s, n, r);
+            EXPECT_EQ(t.x, p.x() - probe.TextWidth(t.text) / 2);
+            EXPECT_EQ(t.y, p.y() - probe.TextHeight("7") / 2);
         }
 }
 

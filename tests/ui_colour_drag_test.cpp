@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "cells.h"
 #include "form_fixture.h"
 #include "window_mouse.h"
 
@@ -58,11 +59,7 @@ class ColourDragTest : public FormTest {
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->hasFocus(); }, 2000));
     }
 
-    QPoint CellPoint(int n, int r) const {
-        const QPoint p(static_cast<int>(std::lround(form->cx + form->lodrapos[n][r].x)),
-                       static_cast<int>(std::lround(form->lodrapos[n][r].y)));
-        return mouse.At(form->PImage, p);
-    }
+    QPoint CellPoint(int n, int r) const { return mouse.At(form->PImage, CellPixel(*form, n, r)); }
 
     QPoint At(Spot s) const {
         switch (s) {
@@ -90,9 +87,10 @@ class ColourDragTest : public FormTest {
 
     // The pixel of the picture inside a cell, above its text.
     TColor CellColour(int n, int r) const {
-        const int x = static_cast<int>(std::lround(form->cx + form->lodrapos[n][r].x));
-        const int y = static_cast<int>(std::lround(form->lodrapos[n][r].y - 0.7 * form->lodrar));
-        return form->PImage->Picture()->Pixel(x, y);
+        const QPointF c = CellCentre(*form, n, r);
+        return form->PImage->Picture()->Pixel(
+            static_cast<int>(std::lround(c.x())),
+            static_cast<int>(std::lround(c.y() - 0.7 * form->lodrar)));
     }
 
     void PressCtrl() { QTest::keyPress(form->windowHandle(), Qt::Key_Control); }

@@ -15,19 +15,24 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "binomials.h"
+#include "cells.h"
 #include "form_fixture.h"
 #include "platform/clipbrd.h"
 #include "platform/dispatch.h"
 #include "platform/dragdrop.h"
 #include "platform/system_calls.h"
+#include "test_helpers.h"
 #include "window_mouse.h"
 
 namespace {
@@ -39,38 +44,6 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
     if (!v || !*v) return fallback;
     return std::strtoull(v, nullptr, 10);
 }
-
-// C(n, r) for every cell of the largest triangle, worked out apart from the program:
-// the exact value (or none beyond 2^63 - 1) and the residue modulo 2520, which every
-// modulus 2 .. 10 divides.
-class Binomials {
-  public:
-    Binomials() : value_(kMaxLines * kMaxLines), mod2520_(kMaxLines * kMaxLines) {
-        constexpr uint64_t kTooBig = uint64_t{1} << 63;
-        for (int n = 0; n < kMaxLines; ++n)
-            for (int r = 0; r <= n; ++r) {
-                if (r == 0 || r == n) {
-                    At(value_, n, r) = 1;
-                    At(mod2520_, n, r) = 1;
-                    continue;
-                }
-                const uint64_t a = At(value_, n - 1, r - 1), b = At(value_, n - 1, r);
-                At(value_, n, r) =
-                    a >= kTooBig || b >= kTooBig || a + b >= kTooBig ? kTooBig : a + b;
-                At(mod2520_, n, r) = (At(mod2520_, n - 1, r - 1) + At(mod2520_, n - 1, r)) % 2520;
-            }
-    }
-    // Empty when the value does not fit a signed 64-bit integer.
-    QString Value(int n, int r) const {
-        const uint64_t v = value_[n * kMaxLines + r];
-        return v >> 63 ? QString() : QString::number(v);
-    }
-    uint64_t Residue(int n, int r, int m) const { return mod2520_[n * kMaxLines + r] % m; }
-
-  private:
-    static uint64_t& At(std::vector<uint64_t>& t, int n, int r) { return t[n * kMaxLines + r]; }
-    std::vector<uint64_t> value_, mod2520_;
-};
 
 // Row counts as users type them, or paste them.
 const std::vector<QString>& HostileTexts() {
@@ -302,10 +275,7 @@ class RandomUseTest : public FormTest {
         QWidget* targets[] = {form->PImage, form->ComboBox1, form->TrackBar1, form->Edit1,
                               form->Panel3, form.get(),      form->Sbar};
         QWidget* target = targets[Int(0, 6)];
-        const QPointF local(2, 2);
-        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &e);
+        SendWheel(target, QPoint(0, delta));
         return "wheel " + std::to_string(delta) + " over " + target->objectName().toStdString();
     }
 
@@ -584,7 +554,7 @@ class RandomUseTest : public FormTest {
         const int n = c.captured(1).toInt(), r = c.captured(2).toInt();
         if (r > n || n >= kMaxLines)
             return testing::AssertionFailure() << "no such cell: " << where.toStdString();
-        if (v.captured(1) != binomials.Value(n, r))
+        if (v.captured(1) != Binomials::Get().Text(n, r))
             return testing::AssertionFailure()
                    << "C(" << n << ", " << r << ") shown as " << what.toStdString();
         if (fresh) {
@@ -594,7 +564,7 @@ class RandomUseTest : public FormTest {
             if (m != form->ModeNo)
                 return testing::AssertionFailure() << "modulus " << m << " shown";
             // Rows the last build made have residues of the current modulus.
-            if (n < hoverBuilt && v.captured(3).toULongLong() != binomials.Residue(n, r, m))
+            if (n < hoverBuilt && v.captured(3).toInt() != Binomials::Get().Residue(n, r, m))
                 return testing::AssertionFailure()
                        << "residue of C(" << n << ", " << r << ") shown as " << what.toStdString();
             if (hoverRows == hoverBuilt && DistanceSquared(n, r) > 1.1 * form->lodrarSqr + 1)
@@ -605,8 +575,8 @@ class RandomUseTest : public FormTest {
     }
 
     double DistanceSquared(int n, int r) const {
-        const double dx = hover.x() - form->cx - form->lodrapos[n][r].x;
-        const double dy = hover.y() - form->lodrapos[n][r].y;
+        const QPointF d = QPointF(hover) - CellCentre(*form, n, r);
+        const double dx = d.x(), dy = d.y();
         return dx * dx + dy * dy;
     }
 
@@ -631,7 +601,6 @@ class RandomUseTest : public FormTest {
     WindowMouse mouse{nullptr};
     std::mt19937_64 rng;
     std::set<vcl::TColor> palette;
-    Binomials binomials;
     bool mirrored = true;
     bool typed = false;
     int redraws = 0;
@@ -664,8 +633,10 @@ TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
     clock.start();
     uint64_t done = 0;
     std::vector<std::string> recent;
+    std::set<std::string> kinds;  // the first word of each action
     for (; done < count && clock.elapsed() < static_cast<qint64>(seconds) * 1000; ++done) {
         const std::string action = Act();
+        kinds.insert(action.substr(0, action.find(' ')));
         QCoreApplication::processEvents();
         recent.push_back(action);
         if (recent.size() > 8) recent.erase(recent.begin());
@@ -685,7 +656,17 @@ TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
     std::cout << "seed " << seed << ": " << done << " actions run, " << form->RedrawCount
               << " full redraws, " << system.boxes.size() << " error boxes, " << clock.elapsed()
               << " ms\n";
-    EXPECT_GT(done, 0u);
+    // A run of the default length reaches every kind of action the user has; a shorter
+    // one, as for a reproduction, need not.
+    if (count >= 600) {
+        const std::set<std::string> all = {"resize", "wheel", "touchpad", "gesture", "drag",
+                                           "move",   "type",  "modulus",  "click",   "slider",
+                                           "copy",   "Shift", "wait"};
+        std::vector<std::string> missing;
+        std::set_difference(all.begin(), all.end(), kinds.begin(), kinds.end(),
+                            std::back_inserter(missing));
+        EXPECT_TRUE(missing.empty()) << "never: " << testing::PrintToString(missing);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, testing::Range(0, 4));

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <cmath>
 
+#include "binomials.h"
+#include "cells.h"
 #include "form_fixture.h"
 
 namespace {
@@ -27,10 +29,7 @@ class ReadoutTest : public FormTest {
         ASSERT_EQ(form->PImage->Height(), h);
     }
 
-    QPoint Centre(int n, int r) const {
-        return QPoint(static_cast<int>(std::lround(form->cx + form->lodrapos[n][r].x)),
-                      static_cast<int>(std::lround(form->lodrapos[n][r].y)));
-    }
+    QPoint Centre(int n, int r) const { return CellPixel(*form, n, r); }
 
     // Moves the pointer over the picture and returns the two panels.
     std::pair<QString, QString> MoveTo(QPoint at) {
@@ -91,41 +90,23 @@ TEST_F(ReadoutTest, PointOnNoCellEmptiesBothPanels) {
     EXPECT_EQ(MoveTo(QPoint(3, 3)), std::make_pair(QString(), QString()));
 }
 
-// C(n, r) without the tables' recurrences; exact for the rows used here.
-unsigned __int128 Binomial(int n, int r) {
-    unsigned __int128 c = 1;
-    for (int k = 1; k <= r; ++k)
-        c = c * static_cast<unsigned>(n - r + k) / static_cast<unsigned>(k);
-    return c;
-}
-
-QString Decimal(unsigned __int128 v) {
-    QString s;
-    do {
-        s.prepend(QChar(u'0' + static_cast<int>(v % 10)));
-        v /= 10;
-    } while (v != 0);
-    return s;
-}
-
 TEST_F(ReadoutTest, OverflowedValuesShowHyphensAndTheirExactResidue) {
     form->TrackBar1->SetPosition(68);
     form->ModeNo = 9;
     form->Redraw();
     ASSERT_GE(form->lodrar, 2.0f);
-    const unsigned __int128 max64 = static_cast<unsigned __int128>(INT64_MAX);
     int hyphens = 0;
     for (int n : {66, 67}) {
         for (int r = 0; r <= n; ++r) {
             SCOPED_TRACE(testing::Message() << "C(" << n << ", " << r << ")");
-            const unsigned __int128 c = Binomial(n, r);
+            const Binomials& c = Binomials::Get();
             const QString value =
-                c > max64 ? QString(" nCr= ----------------- ") : " nCr=" + Decimal(c) + " ";
-            hyphens += c > max64;
+                c.Fits64(n, r) ? " nCr=" + c.Text(n, r) + " " : QString(" nCr= ----------------- ");
+            hyphens += !c.Fits64(n, r);
             const auto panels = MoveTo(Centre(n, r));
             EXPECT_EQ(panels.first, QString(" ( n , r ) = ( %1 , %2 )").arg(n).arg(r));
             EXPECT_EQ(panels.second,
-                      value + QString::fromUtf8(", nCr ≡ %1 (mod 9)").arg(static_cast<int>(c % 9)));
+                      value + QString::fromUtf8(", nCr ≡ %1 (mod 9)").arg(c.Residue(n, r, 9)));
         }
     }
     EXPECT_EQ(hyphens, 8) << "positions 30 .. 37 of row 67";

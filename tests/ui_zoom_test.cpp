@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "test_helpers.h"
 #include "ui/zoom_step.h"
 
 namespace lodra {
@@ -110,13 +111,6 @@ TEST(ZoomStep, PinchStep) {
 
 // ---- The window ----
 
-void SendWheel(QWidget* target, int delta) {
-    const QPointF local(4, 4);
-    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
-}
-
 // Counts the paints of one widget.
 class PaintCounter : public QObject {
   public:
@@ -180,15 +174,8 @@ class ZoomTest : public FormTest {
     PaintCounter painted;
 };
 
-// The picture `before` with `snapshot`'s rectangle src stretched onto dst.
-QImage Stretched(const QImage& before, const QImage& snapshot, BltRect src, BltRect dst) {
-    vcl::TBitmap out, from;
-    out.Assign(before);
-    from.Assign(snapshot);
-    vcl::StretchBlt(out.Canvas()->Handle(), dst.left, dst.top, dst.width, dst.height,
-                    from.Canvas()->Handle(), src.left, src.top, src.width, src.height,
-                    vcl::SRCCOPY);
-    return out.Image();
+QRect ToQRect(BltRect r) {
+    return QRect(r.left, r.top, r.width, r.height);
 }
 
 struct ShownWheelCase {
@@ -213,9 +200,10 @@ TEST_F(ZoomTest, WheelShowsTheStretchedSnapshotUntilTheFullRedraw) {
         const vcl::TBitmap* snapshot = form->Bbm.get();
         const int redraws = form->RedrawCount;
         int paints = 0;
-        const QImage preview = PreviewOf([&] { SendWheel(form->PImage, c.delta); }, &paints);
+        const QImage preview =
+            PreviewOf([&] { SendWheel(form->PImage, QPoint(0, c.delta)); }, &paints);
 
-        const QImage expected = Stretched(before, before, c.src, c.dst);
+        const QImage expected = NearestStretch(before, before, ToQRect(c.src), ToQRect(c.dst));
         EXPECT_TRUE(preview == expected);
         EXPECT_EQ(expected != before, c.src != c.dst) << "the oracle shows the change";
         EXPECT_GE(paints, 1) << "the preview is painted at once";
@@ -243,10 +231,10 @@ TEST_F(ZoomTest, WheelOverAnyControlIsTheWindowsAndTurnsNoControl) {
     for (QWidget* target : targets) {
         SCOPED_TRACE(target->objectName().toStdString());
         const int redraws = form->RedrawCount;
-        SendWheel(target, 120);
+        SendWheel(target, QPoint(0, 120));
         EXPECT_EQ(form->LineNo, 39);
         ExpectRowControlsShowLineNo();
-        SendWheel(target, -120);  // 40.17 rounds back to 40
+        SendWheel(target, QPoint(0, -120));  // 40.17 rounds back to 40
         EXPECT_EQ(form->LineNo, 40);
         EXPECT_EQ(form->RedrawCount - redraws, 2);
         ExpectRowControlsShowLineNo();
@@ -261,9 +249,9 @@ TEST_F(ZoomTest, WheelOverAnyControlIsTheWindowsAndTurnsNoControl) {
 TEST_F(ZoomTest, EverySmallStepOfAFineWheelMovesOneRow) {
     StartAt(40);
     const int redraws = form->RedrawCount;
-    for (int i = 0; i < 5; ++i) SendWheel(form->PImage, 15);
+    for (int i = 0; i < 5; ++i) SendWheel(form->PImage, QPoint(0, 15));
     EXPECT_EQ(form->LineNo, 35);
-    for (int i = 0; i < 3; ++i) SendWheel(form->PImage, -1);
+    for (int i = 0; i < 3; ++i) SendWheel(form->PImage, QPoint(0, -1));
     EXPECT_EQ(form->LineNo, 38);
     EXPECT_EQ(form->RedrawCount - redraws, 8);
     ExpectRowControlsShowLineNo();
@@ -436,50 +424,52 @@ TEST_F(ZoomPinchTest, FlagsDistancesAndOtherGestures) {
 class ZoomTimerTest : public FormTest {};
 
 TEST_F(ZoomTimerTest, TicksOnceAfterStartUpThenOnlyWhenAWheelArmsIt) {
-    QElapsedTimer clock;
-    clock.start();
     auto form = MakeForm();
     form->ShowForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const int startUp = form->RedrawCount;
     EXPECT_EQ(form->Timer1->Interval(), 1000);
+    EXPECT_TRUE(form->Timer1->Pending());
+    // That a timer waits its interval is the timer's own test; here the tick comes sooner.
+    form->Timer1->SetInterval(20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > startUp; }, 3000));
-    EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(form->RedrawCount, startUp + 1);
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
 
     // Each wheel event starts the 500 ms anew: the tick comes after the last one.
-    SendWheel(form->PImage, 120);
+    SendWheel(form->PImage, QPoint(0, 120));
     EXPECT_EQ(form->LineNo, 5);
     EXPECT_EQ(form->Timer1->Interval(), 500);
     EXPECT_TRUE(form->Timer1->Pending());
     const int afterFirst = form->RedrawCount;
     QTest::qWait(300);
     EXPECT_EQ(form->RedrawCount, afterFirst);
-    SendWheel(form->PImage, 120);
+    // Had the first countdown gone on, its tick would come some 200 ms after the second.
+    int afterSecond = 0;
+    EXPECT_FALSE(HappenedWithin(
+        350, [&] { return form->RedrawCount > afterSecond; },
+        [&] {
+            SendWheel(form->PImage, QPoint(0, 120));
+            afterSecond = form->RedrawCount;
+        }))
+        << "the countdown of the first event went on";
     EXPECT_EQ(form->LineNo, 4);
-    clock.start();
-    const int afterSecond = form->RedrawCount;
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterSecond; }, 3000));
-    EXPECT_GE(clock.elapsed(), 400) << "the countdown of the first event went on";
     EXPECT_EQ(form->RedrawCount, afterSecond + 1);
     EXPECT_FALSE(form->Timer1->Pending());
 
     // A large step replaces a pending 500 ms by 1 ms.
-    SendWheel(form->PImage, 120);
+    SendWheel(form->PImage, QPoint(0, 120));
     EXPECT_EQ(form->LineNo, 3);
-    clock.start();
-    SendWheel(form->PImage, -4000);  // twice the rows: g = 2
+    SendWheel(form->PImage, QPoint(0, -4000));  // twice the rows: g = 2
     EXPECT_EQ(form->LineNo, 6);
     EXPECT_EQ(form->Timer1->Interval(), 1);
     const int afterBigStep = form->RedrawCount;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->RedrawCount > afterBigStep; }, 3000));
-    EXPECT_LT(clock.elapsed(), 450);
+    EXPECT_TRUE(HappenedWithin(100, [&] { return form->RedrawCount > afterBigStep; }));
     EXPECT_EQ(form->Timer1->Interval(), 0);
     EXPECT_FALSE(form->Timer1->Pending());
-    QTest::qWait(50);
-    EXPECT_EQ(form->RedrawCount, afterBigStep + 1);
+    EXPECT_FALSE(HappenedWithin(50, [&] { return form->RedrawCount > afterBigStep + 1; }));
 }
 
 }  // namespace
