@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #ifdef __x86_64__
 #include <immintrin.h>
@@ -67,12 +68,11 @@ const bool kAvx2 = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
-const SpriteRenderer::Sprite& SpriteRenderer::SpriteFor(uint32_t fill, uint32_t ring, int qx,
-                                                        int qy) {
-    const uint64_t key = uint64_t(fill) << 40 | uint64_t(ring) << 16 | uint64_t(qy) << 8 | qx;
-    auto [it, fresh] = sprites_.try_emplace(key);
-    Sprite& sp = it->second;
-    if (!fresh) return sp;
+const SpriteRenderer::Sprite& SpriteRenderer::SpriteFor(int residue, uint32_t fill, uint32_t ring,
+                                                        int qx, int qy) {
+    Sprite& sp = sprites_[(size_t(residue) * kSteps + qy) * kSteps + qx];
+    if (sp.made) return sp;
+    sp.made = true;
     const double cx = qx / double(kSteps), cy = qy / double(kSteps);
     const double reach = std::max(disc_, rout_);
     const int x0 = static_cast<int>(std::floor(cx - reach)),
@@ -126,9 +126,12 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     const double disc = s.bdrStyle ? q.innerRadius : q.fullRadius;
     const double rin = s.bdrStyle ? q.borderRadius - half : 0.0;
     const double rout = s.bdrStyle ? q.borderRadius + half : 0.0;
-    if (disc != disc_ || rin != rin_ || rout != rout_) {
-        sprites_.clear();
+    std::vector<uint32_t> colours;
+    for (const uint32_t c : s.ModeColor) colours.insert(colours.end(), {c, lodra::BorderColor(c, q.mask)});
+    if (disc != disc_ || rin != rin_ || rout != rout_ || colours != colours_) {
+        sprites_.assign(std::size(s.ModeColor) * kSteps * kSteps, Sprite{});
         disc_ = disc, rin_ = rin, rout_ = rout;
+        colours_ = std::move(colours);
     }
     int textSize = q.startTextSize;
     if (withText)
@@ -146,13 +149,14 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
         if (qy == kSteps) qy = 0, ++iy;
         for (int r = 0; r <= n; ++r) {
             const float X = static_cast<float>(s.cx + static_cast<double>(s.lodrapos[n][r].x));
-            const uint32_t fill = s.ModeColor[s.lodranum[n][r]];
+            const int residue = s.lodranum[n][r];
+            const uint32_t fill = s.ModeColor[residue];
             const uint32_t border = lodra::BorderColor(fill, q.mask);
             if ((s.bdrStyle ? border : fill) != q.background) {
                 int ix = static_cast<int>(std::floor(X));
                 int qx = static_cast<int>(std::lround((X - ix) * kSteps));
                 if (qx == kSteps) qx = 0, ++ix;
-                Blit(image, SpriteFor(Rgb(fill), Rgb(border), qx, qy), ix, iy);
+                Blit(image, SpriteFor(residue, Rgb(fill), Rgb(border), qx, qy), ix, iy);
             }
             if (!text) continue;
             const QString t = lodra::CellText(s, n, r);

@@ -6,7 +6,6 @@
 // pixels: its snapping and rounding differ a little.
 #include <QImage>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "model/triangle.h"
@@ -19,14 +18,17 @@ class SpriteRenderer {
 
   private:
     struct Sprite {
+        bool made = false;
         int x0 = 0, y0 = 0, w = 0, h = 0;  // from the centre's pixel; w a multiple of 8
         std::vector<uint32_t> argb;        // premultiplied, row after row
     };
-    const Sprite& SpriteFor(uint32_t fill, uint32_t ring, int qx, int qy);
+    // The sprite of a residue class's colours at a snapped centre, made at its first use.
+    const Sprite& SpriteFor(int residue, uint32_t fill, uint32_t ring, int qx, int qy);
     void Blit(QImage& image, const Sprite& sp, int ix, int iy);
 
     double disc_ = -1, rin_ = -1, rout_ = -1;
-    std::unordered_map<uint64_t, Sprite> sprites_;
+    std::vector<uint32_t> colours_;  // fill and ring of each class the sprites are made in
+    std::vector<Sprite> sprites_;    // [residue][qy][qx]
 };
 
 // Mean absolute difference of the colour channels of two images of one size, in levels.
