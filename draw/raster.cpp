@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -161,7 +162,8 @@ class RingCoverage {
           origin_((reach + 1) * Q),
           innerReach_(static_cast<int>(std::ceil(rin)) + 1),
           outer_(rout, Q, Size(Q, reach), origin_, 2 * reach + 1) {
-        if (rin > 0) inner_.emplace(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
+        if (rin > 0)
+            inner_ = std::make_unique<Corners>(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
     }
     void ForCentreRow(int qy) {
         outer_.ForCentreRow(qy, reach_);
@@ -181,7 +183,7 @@ class RingCoverage {
     static int Size(int Q, int reach) { return (2 * reach + 2) * Q + 1; }
     int Q_, reach_, origin_, innerReach_;
     Corners outer_;
-    std::optional<Corners> inner_;
+    std::unique_ptr<Corners> inner_;
 };
 
 // The smallest box holding the nonzero entries of a side x side square, as [d0, d1) x [e0, e1).
@@ -325,6 +327,9 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
 // Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
 // row can be taken two at a time from an even column.
+// A snapped centre's box is made the first time a cell is drawn there: a picture uses a
+// few hundred of the steps x steps centres, and making all of them stalled every redraw
+// at a new size.
 struct CellStamp {
     struct Box {
         uint32_t offset;  // of the row's empty first pixel
@@ -333,6 +338,7 @@ struct CellStamp {
     double disc = -1, rin = -1, rout = -1;
     int steps = 0, reach = 0;
     std::vector<Box> box;
+    std::vector<uint8_t> made;  // per centre: whether its box is there
     std::vector<uint8_t> weight;
 };
 
@@ -350,59 +356,207 @@ int CellStepsFor(double r) {
     return r <= 1.5 ? 64 : StepsFor(r);
 }
 
-void BuildCellStamp(CellStamp& st, double disc, double rin, double rout) {
+// One circle on a stamp's grid of 1/Q pixel, relative to the centre: entry m of the columns
+// is x = (m - origin) / Q and entry n of the lines y = (n - origin) / Q. For the pixel row
+// whose top is line n, any[n] is the half width of the chord it touches and full[n] that of
+// the part wholly inside (negative where there is none), so that only the pixels across
+// the circle's edge need their areas.
+class CircleGrid {
+  public:
+    void Make(double r, int Q, int size, int origin) {
+        r_ = r, Q_ = Q;
+        xc_.resize(size), fx_.resize(size), line_.resize(size), fb_.resize(size);
+        any_.resize(size), full_.resize(size);
+        const double r2 = r * r;
+        for (int m = 0; m < size; ++m) {
+            const double t = (m - origin) / double(Q);
+            xc_[m] = std::clamp(t, -r, r);
+            fx_[m] = r2 * Half()(xc_[m] / r);
+            line_[m] = LineAt(r, t);
+            fb_[m] = r2 * Half()(line_[m].b / r);
+            const double y0 = t, y1 = t + 1.0;
+            const double nearY =
+                (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+            const double farY = std::max(std::fabs(y0), std::fabs(y1));
+            any_[m] = nearY < r ? std::sqrt(r2 - nearY * nearY) : -1.0;
+            full_[m] = farY < r ? std::sqrt(r2 - farY * farY) : -1.0;
+        }
+    }
+    double Area(int m, int n) const { return QuadrantArea(xc_[m], fx_[m], line_[n], fb_[n]); }
+    // The area of the row from line n left of column m.
+    double LeftOf(int m, int n) const { return Area(m, n + Q_) - Area(m, n); }
+    double Any(int n) const { return any_[n]; }
+    double Full(int n) const { return full_[n]; }
+    int Steps() const { return Q_; }
+
+  private:
+    double r_ = 0;
+    int Q_ = 1;
+    std::vector<double> xc_, fx_;
+    std::vector<Line> line_;
+    std::vector<double> fb_, any_, full_;
+};
+
+// One pixel row of a circle in a box whose pixel d has its left side at x = d - c: the
+// coverage of each pixel, 0 and 1 without areas off and within the circle.
+class CircleRow {
+  public:
+    CircleRow(const CircleGrid& g, int n, double c, int side, int m0) : g_(g), n_(n), m0_(m0) {
+        const double any = g.Any(n), full = g.Full(n);
+        if (any < 0) return;
+        any0_ = std::max(0, static_cast<int>(std::floor(c - any - 1.0)) + 1);
+        any1_ = std::min(side, static_cast<int>(std::ceil(c + any)));
+        if (full >= 0) {
+            full0_ = static_cast<int>(std::ceil(c - full));
+            full1_ = static_cast<int>(std::floor(c + full));
+        }
+    }
+    int First() const { return any0_; }
+    int Last() const { return any1_; }
+    int FullFirst() const { return full0_; }
+    int FullLast() const { return full1_; }
+    // Pixels in increasing d reuse the area at the side they share.
+    double At(int d) {
+        if (d < any0_ || d >= any1_) return 0.0;
+        if (d >= full0_ && d < full1_) return 1.0;
+        const int Q = g_.Steps(), m = m0_ + d * Q;
+        const double left = m == lastM_ ? lastArea_ : g_.LeftOf(m, n_);
+        lastM_ = m + Q;
+        lastArea_ = g_.LeftOf(lastM_, n_);
+        return std::clamp(lastArea_ - left, 0.0, 1.0);
+    }
+
+  private:
+    const CircleGrid& g_;
+    int n_, m0_;
+    int any0_ = 0, any1_ = 0, full0_ = 0, full1_ = 0;
+    int lastM_ = -1;
+    double lastArea_ = 0;
+};
+
+// The cell stamps of the current pictures with the grids their boxes are made from.
+struct CellStampEntry {
+    CellStamp stamp;
+    CircleGrid disc, outer, inner;
+    std::vector<uint8_t> scratch;
+};
+
+void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
+    CellStamp& st = c.stamp;
     const int Q = CellStepsFor(std::max(disc, rout));
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
-    const int side = 2 * st.reach + 1;
-    RingCoverage fill(0.0, disc, Q, st.reach), ring(rin, rout, Q, st.reach);
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
+    st.made.assign(size_t(Q) * Q, 0);
     st.weight.clear();
-    std::vector<uint8_t> full(size_t(side) * side * 2);
-    for (int qy = 0; qy < Q; ++qy) {
-        fill.ForCentreRow(qy);
-        ring.ForCentreRow(qy);
-        for (int qx = 0; qx < Q; ++qx) {
-            for (int e = 0; e < side; ++e)
-                for (int d = 0; d < side; ++d) {
-                    const double cr = ring.At(qx, d, e);
-                    const int b = static_cast<int>(cr * 256.0 + 0.5);
-                    const int f = std::min(
-                        256 - b, static_cast<int>(fill.At(qx, d, e) * (1.0 - cr) * 256.0 + 0.5));
-                    uint8_t* at = &full[(size_t(e) * side + d) * 2];
-                    at[0] = EncodeWeight(f), at[1] = EncodeWeight(b);
-                }
-            const Bounds bb = BoundsOf(side, [&](int d, int e) {
-                const uint8_t* at = &full[(size_t(e) * side + d) * 2];
-                return at[0] || at[1];
-            });
-            if (bb.Empty()) continue;
-            st.box[size_t(qy) * Q + qx] = {static_cast<uint32_t>(st.weight.size()),
-                                           static_cast<uint8_t>(bb.d0), static_cast<uint8_t>(bb.e0),
-                                           static_cast<uint8_t>(bb.d1 - bb.d0),
-                                           static_cast<uint8_t>(bb.e1 - bb.e0)};
-            for (int e = bb.e0; e < bb.e1; ++e) {
-                st.weight.insert(st.weight.end(), {0, 0});
-                st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
-                                 &full[(size_t(e) * side + bb.d1) * 2]);
-                st.weight.insert(st.weight.end(), {0, 0});
-            }
-        }
-    }
-    st.weight.shrink_to_fit();
+    const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
+    c.disc.Make(disc, Q, size, origin);
+    c.outer.Make(rout, Q, size, origin);
+    if (rin > 0) c.inner.Make(rin, Q, size, origin);
+    const int side = 2 * st.reach + 1;
+    c.scratch.assign(size_t(side) * side * 2, 0);
 }
 
-// The cell stamps of the current pictures, as for StampFor: two pictures' worth.
-const CellStamp& CellStampFor(double disc, double rin, double rout) {
-    static std::array<CellStamp, 2> cache;
-    static size_t last = 0;
+// The box of the centre (ix + qx / Q, iy + qy / Q): pixel (d, e) from (ix - reach, iy - reach).
+void MakeCellBox(CellStampEntry& c, size_t centre) {
+    CellStamp& st = c.stamp;
+    const int Q = st.steps, reach = st.reach, side = 2 * reach + 1, origin = (reach + 1) * Q;
+    const int qy = static_cast<int>(centre / Q), qx = static_cast<int>(centre % Q);
+    const double cx = reach + qx / double(Q);
+    const int m0 = -reach * Q - qx + origin;
+    std::vector<uint8_t>& full = c.scratch;
+    Bounds bb{side, 0, side, 0};
+    for (int e = 0; e < side; ++e) {
+        const int n = (e - reach) * Q - qy + origin;
+        CircleRow fill(c.disc, n, cx, side, m0), outer(c.outer, n, cx, side, m0);
+        std::optional<CircleRow> inner;
+        if (st.rin > 0) inner.emplace(c.inner, n, cx, side, m0);
+        const int d0 = std::min(fill.First(), outer.First());
+        const int d1 = std::max(fill.Last(), outer.Last());
+        uint8_t* row = &full[size_t(e) * side * 2];
+        std::fill(row, row + size_t(side) * 2, 0);
+        // Inside the hole and the disc alike the pixel takes the disc's colour alone.
+        int solid0 = d1, solid1 = d1;
+        if (inner) {
+            solid0 = std::max({d0, inner->FullFirst(), fill.FullFirst()});
+            solid1 = std::max(solid0, std::min({d1, inner->FullLast(), fill.FullLast()}));
+        }
+        for (int d = solid0; d < solid1; ++d) row[2 * d] = EncodeWeight(256);
+        if (solid0 < solid1) {
+            bb.d0 = std::min(bb.d0, solid0), bb.d1 = std::max(bb.d1, solid1);
+            bb.e0 = std::min(bb.e0, e), bb.e1 = std::max(bb.e1, e + 1);
+        }
+        for (int d = d0; d < d1; ++d) {
+            if (d == solid0) d = solid1;
+            if (d >= d1) break;
+            double cr = outer.At(d);
+            if (inner) cr = std::clamp(cr - inner->At(d), 0.0, 1.0);
+            const int b = static_cast<int>(cr * 256.0 + 0.5);
+            const int f =
+                b == 256
+                    ? 0
+                    : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
+            if (!f && !b) continue;
+            row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
+            bb.d0 = std::min(bb.d0, d), bb.d1 = std::max(bb.d1, d + 1);
+            bb.e0 = std::min(bb.e0, e), bb.e1 = std::max(bb.e1, e + 1);
+        }
+    }
+    st.made[centre] = 1;
+    if (bb.Empty()) return;
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size()), static_cast<uint8_t>(bb.d0),
+                      static_cast<uint8_t>(bb.e0), static_cast<uint8_t>(bb.d1 - bb.d0),
+                      static_cast<uint8_t>(bb.e1 - bb.e0)};
+    for (int e = bb.e0; e < bb.e1; ++e) {
+        st.weight.insert(st.weight.end(), {0, 0});
+        st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
+                         &full[(size_t(e) * side + bb.d1) * 2]);
+        st.weight.insert(st.weight.end(), {0, 0});
+    }
+}
+
+// The cell stamps of the last pictures; a miss restarts the oldest.
+CellStampEntry& CellStampFor(double disc, double rin, double rout) {
+    static std::array<CellStampEntry, 4> cache;
+    static size_t last = 0, next = 0;
     const auto same = [&](const CellStamp& c) {
         return c.disc == disc && c.rin == rin && c.rout == rout;
     };
-    if (same(cache[last])) return cache[last];
-    last = 1 - last;
-    if (!same(cache[last])) BuildCellStamp(cache[last], disc, rin, rout);
+    if (same(cache[last].stamp)) return cache[last];
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (same(cache[i].stamp)) return cache[last = i];
+    last = next;
+    next = (next + 1) % cache.size();
+    StartCellStamp(cache[last], disc, rin, rout);
     return cache[last];
+}
+
+// The box of the centre at step Q - qx is that of qx mirrored left to right: pixel d of one
+// is pixel side - 1 - d of the other. The right half's boxes are always taken from the
+// left half's, so that a box is the same whichever cell asked for it first.
+const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
+    CellStamp& st = c.stamp;
+    if (st.made[centre]) return st.box[centre];
+    const int Q = st.steps, qx = static_cast<int>(centre % Q);
+    if (2 * qx <= Q) {
+        MakeCellBox(c, centre);
+        return st.box[centre];
+    }
+    const CellStamp::Box from = CellBox(c, centre - qx + (Q - qx));
+    st.made[centre] = 1;
+    if (!from.w) return st.box[centre];
+    const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+                      static_cast<uint8_t>(side - from.d0 - from.w), from.e0, from.w, from.h};
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
+    const uint8_t* src = st.weight.data() + from.offset;
+    uint8_t* dst = st.weight.data() + st.box[centre].offset;
+    for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
+        for (int d = 0; d < from.w + 2; ++d) {
+            dst[2 * d] = src[rowBytes - 2 - 2 * d];
+            dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
+        }
+    return st.box[centre];
 }
 
 // One pixel under a cell's weights: each channel becomes (k p + f fill + b ring + 128) / 256.
@@ -734,9 +888,10 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
     const double hole = std::max(rin, 0.0);
     if (CellStampFits(disc, hole, rout)) {
         if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
-        const CellStamp& st = CellStampFor(disc, hole, rout);
+        CellStampEntry& entry = CellStampFor(disc, hole, rout);
+        const CellStamp& st = entry.stamp;
         const Snapped at = Snap(st.steps, cx, cy);
-        DrawCell(s, clip, Place(st, st.box[at.centre], at.ix, at.iy), Opaque(discRgb),
+        DrawCell(s, clip, Place(st, CellBox(entry, at.centre), at.ix, at.iy), Opaque(discRgb),
                  Opaque(ringRgb));
         return;
     }
@@ -753,11 +908,11 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
             FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
         return;
     }
-    const CellStamp& st = CellStampFor(disc, hole, rout);
+    CellStampEntry& entry = CellStampFor(disc, hole, rout);
+    const CellStamp& st = entry.stamp;
     const int Q = st.steps;
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(Q, 0.0, cy);
-    const CellStamp::Box* boxes = st.box.data() + line.centre;
 #ifdef __x86_64__
     const bool wide = WideVectors();
 #endif
@@ -766,7 +921,7 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
         if (!Placeable(cx)) continue;
         int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
         if (qx == Q) qx = 0, ++ix;
-        const PlacedCell c = Place(st, boxes[qx], ix, line.iy);
+        const PlacedCell c = Place(st, CellBox(entry, line.centre + qx), ix, line.iy);
 #ifdef __x86_64__
         // The common box of the smallest cells, four pixels a row from an even column:
         // the last is the box's last or its empty one.
