@@ -327,6 +327,9 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
 // Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
 // row can be taken two at a time from an even column.
+// Boxes at least kSolidRun wide keep after their rows each row's run of pixels wholly in
+// the disc's colour, as (first, end) from the box's left, so that large cells store those
+// pixels instead of blending them.
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
 // at a new size.
@@ -341,6 +344,8 @@ struct CellStamp {
     std::vector<uint8_t> made;  // per centre: whether its box is there
     std::vector<uint8_t> weight;
 };
+
+constexpr int kSolidRun = 16;
 
 inline uint8_t EncodeWeight(int w) {
     return static_cast<uint8_t>(w <= 127 ? w : w == 128 ? 127 : w - 1);
@@ -439,6 +444,7 @@ struct CellStampEntry {
     CellStamp stamp;
     CircleGrid disc, outer, inner;
     std::vector<uint8_t> scratch;
+    std::vector<int> solid;  // per row of the box being made: its run, as d0, d1
 };
 
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
@@ -455,6 +461,7 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     if (rin > 0) c.inner.Make(rin, Q, size, origin);
     const int side = 2 * st.reach + 1;
     c.scratch.assign(size_t(side) * side * 2, 0);
+    c.solid.assign(size_t(side) * 2, 0);
 }
 
 // The box of the centre (ix + qx / Q, iy + qy / Q): pixel (d, e) from (ix - reach, iy - reach).
@@ -482,6 +489,7 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             solid1 = std::max(solid0, std::min({d1, inner->FullLast(), fill.FullLast()}));
         }
         for (int d = solid0; d < solid1; ++d) row[2 * d] = EncodeWeight(256);
+        c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
         if (solid0 < solid1) {
             bb.d0 = std::min(bb.d0, solid0), bb.d1 = std::max(bb.d1, solid1);
             bb.e0 = std::min(bb.e0, e), bb.e1 = std::max(bb.e1, e + 1);
@@ -512,6 +520,13 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
                          &full[(size_t(e) * side + bb.d1) * 2]);
         st.weight.insert(st.weight.end(), {0, 0});
+    }
+    if (bb.d1 - bb.d0 < kSolidRun) return;
+    for (int e = bb.e0; e < bb.e1; ++e) {
+        const int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
+        const bool any = d0 < d1;
+        st.weight.push_back(static_cast<uint8_t>(any ? d0 - bb.d0 : 0));
+        st.weight.push_back(static_cast<uint8_t>(any ? d1 - bb.d0 : 0));
     }
 }
 
@@ -548,7 +563,8 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
     st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
                       static_cast<uint8_t>(side - from.d0 - from.w), from.e0, from.w, from.h};
-    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
+    const bool solid = from.w >= kSolidRun;
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + (solid ? 2 * from.h : 0));
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
@@ -556,6 +572,11 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
             dst[2 * d] = src[rowBytes - 2 - 2 * d];
             dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
         }
+    for (int e = 0; solid && e < from.h; ++e, src += 2, dst += 2) {
+        const bool any = src[0] < src[1];
+        dst[0] = static_cast<uint8_t>(any ? from.w - src[1] : 0);
+        dst[1] = static_cast<uint8_t>(any ? from.w - src[0] : 0);
+    }
     return st.box[centre];
 }
 
@@ -602,13 +623,20 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 #endif
 
 // A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
-// pixel x0 - 1.
+// pixel x0 - 1, and the rows' solid runs of a wide box.
 struct PlacedCell {
     int x0, y0, w, h;
     const uint8_t* row;
+    const uint8_t* solid;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
-    return {ix - st.reach + b.d0, iy - st.reach + b.e0, b.w, b.h, st.weight.data() + b.offset};
+    const uint8_t* row = st.weight.data() + b.offset;
+    return {ix - st.reach + b.d0,
+            iy - st.reach + b.e0,
+            b.w,
+            b.h,
+            row,
+            b.w >= kSolidRun ? row + size_t(2) * (b.w + 2) * b.h : nullptr};
 }
 
 // Pixels clipped one by one.
@@ -658,8 +686,18 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
             CellRows<3>(p, s.stride, row, rowBytes, c.h, colours);
             break;
         default:
-            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes)
-                for (int k = 0; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+                // Pairs [0, a) and [z, pairs) are blended and the pixels between stored: they
+                // lie in the row's solid run, where blending gives the disc's colour as well.
+                int a = pairs, z = pairs;
+                if (c.solid) {
+                    a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
+                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+                }
+                for (int k = 0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                std::fill(p + 2 * a, p + 2 * z, fill);
+                for (int k = z; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+            }
     }
     return true;
 }
@@ -714,7 +752,7 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
 }
 
 bool CellStampFits(double disc, double hole, double rout) {
-    return disc > 0 && rout > hole && std::max(disc, rout) <= kStampMaxRadius;
+    return disc > 0 && rout > hole && std::max(disc, rout) <= kCellStampMaxRadius;
 }
 
 // Centres an int cannot hold are dropped; the boxes are clipped pixel by pixel.
