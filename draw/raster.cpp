@@ -989,10 +989,40 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
     if (area.Empty()) return;
     const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+#endif
     for (int j = area.top; j < area.bottom; ++j) {
         const uint8_t* a = alpha + size_t(j - y) * w;
         uint32_t* row = s.bits + size_t(j) * s.stride;
-        for (int i = area.left; i < area.right; ++i) {
+        int i = area.left;
+#ifdef __SSE2__
+        // Four pixels at a time by Blend's arithmetic on 16-bit lanes; a weight of 0 keeps
+        // the pixel.
+        for (; i + 4 <= area.right; i += 4) {
+            int32_t bytes;
+            std::memcpy(&bytes, a + (i - x), 4);
+            if (!bytes) continue;
+            __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+            wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
+            wt = _mm_unpacklo_epi16(wt, wt);
+            const __m128i w01 = _mm_unpacklo_epi32(wt, wt), w23 = _mm_unpackhi_epi32(wt, wt);
+            __m128i* at = reinterpret_cast<__m128i*>(row + i);
+            const __m128i px = _mm_loadu_si128(at);
+            const auto blend = [&](__m128i p, __m128i wv) {
+                const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wv)),
+                                                  _mm_add_epi16(_mm_mullo_epi16(c, wv), half));
+                return _mm_srli_epi16(sum, 8);
+            };
+            const __m128i lo = blend(_mm_unpacklo_epi8(px, zero), w01);
+            const __m128i hi = blend(_mm_unpackhi_epi8(px, zero), w23);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+#endif
+        for (; i < area.right; ++i) {
             const uint32_t v = a[i - x];
             if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
         }
