@@ -704,36 +704,71 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
 #endif
 
 #ifdef __x86_64__
-// Four pixels of each row, from an even column, as BlendCellPair does two: with 256-bit
-// vectors where the processor has them. The pixels are read and written as two pairs, as
-// the narrower path does, so that each pair's store reaches the next cell's load of it.
+// Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
+struct QuadColours {
+    __m256i fill, ring, toF, toB;
+};
+__attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
+                                                                                  uint32_t ring) {
+    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
+                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
+            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF,
+            _mm256_add_epi8(toF, _mm256_set1_epi8(2))};
+}
+// Pixels x .. x + 3 under the weights at w, as BlendCellPair does two. The pixels are read
+// and written as two pairs, as the narrower path does, so that each pair's store reaches
+// the next cell's load of it.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
+                                                                         const uint8_t* row,
+                                                                         const QuadColours& c) {
+    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
+    w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
+    const __m256i ww = _mm256_broadcastsi128_si256(w);
+    const __m256i f = _mm256_shuffle_epi8(ww, c.toF), b = _mm256_shuffle_epi8(ww, c.toB);
+    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
+    const __m128i pixels =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
+                                   _mm256_mullo_epi16(c.fill, f));
+    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(c.ring, b), half));
+    sum = _mm256_srli_epi16(sum, 8);
+    // Each lane packs its two pixels into its low eight bytes.
+    const __m256i out = _mm256_packus_epi16(sum, sum);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+}
+
+// Four pixels of each row from an even column, with 256-bit vectors where the processor
+// has them.
 __attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const uint8_t* row,
                                                   int rowBytes, int h, uint32_t fill,
                                                   uint32_t ring) {
-    const __m256i fillv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill))));
-    const __m256i ringv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring))));
-    // Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
-    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
-                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i toB = _mm256_add_epi8(toF, _mm256_set1_epi8(2));
-    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
-    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) {
-        __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
-        w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
-        const __m256i ww = _mm256_broadcastsi128_si256(w);
-        const __m256i f = _mm256_shuffle_epi8(ww, toF), b = _mm256_shuffle_epi8(ww, toB);
-        const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
-        const __m128i pixels =
-            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
-        __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
-                                       _mm256_mullo_epi16(fillv, f));
-        sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(ringv, b), half));
-        sum = _mm256_srli_epi16(sum, 8);
-        // Each lane packs its two pixels into its low eight bytes.
-        const __m256i out = _mm256_packus_epi16(sum, sum);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+    const QuadColours c = MakeQuadColours(fill, ring);
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) BlendCellQuad(p, row, c);
+}
+
+// The rows of a wide box wholly inside the clip rectangle, as DrawCellPairs draws them,
+// with four pixels at a time where it takes two.
+__attribute__((target("avx2"))) void WideCellRows(const Surface& s, const PlacedCell& c,
+                                                  uint32_t fill, uint32_t ring) {
+    const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
+    const QuadColours quad = MakeQuadColours(fill, ring);
+    const CellColours colours(fill, ring);
+    uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
+    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
+    const int rowBytes = 2 * (c.w + 2);
+    for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+        const int a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
+        const int z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+        int k = 0;
+        for (; k + 2 <= a; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
+        if (k < a) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+        std::fill(p + 2 * a, p + 2 * z, fill);
+        for (k = z; k + 2 <= pairs; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
+        if (k < pairs) BlendCellPair(p + 2 * k, row + 4 * k, colours);
     }
 }
 
@@ -745,6 +780,13 @@ bool& WideVectors() {
 
 void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
               uint32_t ring) {
+#ifdef __x86_64__
+    if (c.solid && WideVectors() && (c.x0 & ~1) >= clip.left && c.x0 + c.w + 1 <= clip.right &&
+        c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
+        WideCellRows(s, c, fill, ring);
+        return;
+    }
+#endif
 #ifdef __SSE2__
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
 #endif
