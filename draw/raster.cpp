@@ -622,6 +622,15 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 }
 #endif
 
+// Drawing cells. Every path below gives the same pixels, and relies on this:
+// - a box row holds (f, b) for pixels x0 - 1 .. x0 + w, the first and last with no weight,
+//   so that pairs and quads of pixels from the even column at or left of x0 read only the
+//   row's own bytes and leave the pixels without weight as they were;
+// - f + b <= 256 once decoded, so no 16-bit lane of a blend exceeds 255 x 256 + 128;
+// - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
+//   blend gives;
+// - the vector paths take only boxes wholly inside the clip rectangle, with the extra
+//   pixel of their last pair; DrawCellClipped takes the rest pixel by pixel.
 // A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
 // pixel x0 - 1, and the rows' solid runs of a wide box.
 struct PlacedCell {

@@ -6,7 +6,9 @@
 // so shapes drawn one after another composite in the order they are drawn. The coverage
 // is the analytic area of the shape in the pixel, rounded to 1/256 for the blend; shapes up
 // to kStampMaxRadius take it from a table made once per pair of radii, for their centre
-// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes).
+// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes). Cells up to
+// kCellStampMaxRadius take theirs from a table per size that gains each snapped centre the
+// first time a cell is drawn there.
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
 // Single-threaded: the small shapes share one cache of precomputed stamps.
 #include <algorithm>
