@@ -454,7 +454,9 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
     st.made.assign(size_t(Q) * Q, 0);
+    // A large picture's boxes take megabytes: they are given back when the slot is reused.
     st.weight.clear();
+    st.weight.shrink_to_fit();
     const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
     c.disc.Make(disc, Q, size, origin);
     c.outer.Make(rout, Q, size, origin);
