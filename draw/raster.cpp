@@ -368,45 +368,68 @@ int CellStepsFor(double r) {
 // the circle's edge need their areas.
 class CircleGrid {
   public:
+    // A picture reaches a few of the entries: each is computed when first asked for.
     void Make(double r, int Q, int size, int origin) {
-        r_ = r, Q_ = Q;
+        r_ = r, Q_ = Q, origin_ = origin;
         xc_.resize(size), fx_.resize(size), line_.resize(size), fb_.resize(size);
         any_.resize(size), full_.resize(size);
-        const double r2 = r * r;
-        for (int m = 0; m < size; ++m) {
-            const double t = (m - origin) / double(Q);
-            xc_[m] = std::clamp(t, -r, r);
-            fx_[m] = r2 * Half()(xc_[m] / r);
-            line_[m] = LineAt(r, t);
-            fb_[m] = r2 * Half()(line_[m].b / r);
-            const double y0 = t, y1 = t + 1.0;
-            const double nearY =
-                (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
-            const double farY = std::max(std::fabs(y0), std::fabs(y1));
-            any_[m] = nearY < r ? std::sqrt(r2 - nearY * nearY) : -1.0;
-            full_[m] = farY < r ? std::sqrt(r2 - farY * farY) : -1.0;
-        }
+        column_.assign(size, 0), row_.assign(size, 0);
+        lastLine_.assign(size, -1), lastArea_.resize(size);
     }
-    double Area(int m, int n) const { return QuadrantArea(xc_[m], fx_[m], line_[n], fb_[n]); }
-    // The area of the row from line n left of column m.
-    double LeftOf(int m, int n) const { return Area(m, n + Q_) - Area(m, n); }
-    double Any(int n) const { return any_[n]; }
-    double Full(int n) const { return full_[n]; }
+    double Area(int m, int n) {
+        if (!column_[m]) MakeColumn(m);
+        if (!row_[n]) MakeLine(n);
+        return QuadrantArea(xc_[m], fx_[m], line_[n], fb_[n]);
+    }
+    // The area of the row from line n left of column m. A box's rows are made top to
+    // bottom, so each column keeps its last bottom line's area for the next row's top.
+    double LeftOf(int m, int n) {
+        const double top = lastLine_[m] == n ? lastArea_[m] : Area(m, n);
+        const double bottom = Area(m, n + Q_);
+        lastLine_[m] = n + Q_, lastArea_[m] = bottom;
+        return bottom - top;
+    }
+    double Any(int n) {
+        if (!row_[n]) MakeLine(n);
+        return any_[n];
+    }
+    double Full(int n) {
+        if (!row_[n]) MakeLine(n);
+        return full_[n];
+    }
     int Steps() const { return Q_; }
 
   private:
+    void MakeColumn(int m) {
+        xc_[m] = std::clamp((m - origin_) / double(Q_), -r_, r_);
+        fx_[m] = r_ * r_ * Half()(xc_[m] / r_);
+        column_[m] = 1;
+    }
+    void MakeLine(int n) {
+        const double y0 = (n - origin_) / double(Q_), y1 = y0 + 1.0, r2 = r_ * r_;
+        line_[n] = LineAt(r_, y0);
+        fb_[n] = r2 * Half()(line_[n].b / r_);
+        const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        const double farY = std::max(std::fabs(y0), std::fabs(y1));
+        any_[n] = nearY < r_ ? std::sqrt(r2 - nearY * nearY) : -1.0;
+        full_[n] = farY < r_ ? std::sqrt(r2 - farY * farY) : -1.0;
+        row_[n] = 1;
+    }
     double r_ = 0;
-    int Q_ = 1;
+    int Q_ = 1, origin_ = 0;
     std::vector<double> xc_, fx_;
     std::vector<Line> line_;
     std::vector<double> fb_, any_, full_;
+    std::vector<uint8_t> column_, row_;  // which entries are there
+    std::vector<int> lastLine_;
+    std::vector<double> lastArea_;
 };
 
 // One pixel row of a circle in a box whose pixel d has its left side at x = d - c: the
 // coverage of each pixel, 0 and 1 without areas off and within the circle.
 class CircleRow {
   public:
-    CircleRow(const CircleGrid& g, int n, double c, int side, int m0) : g_(g), n_(n), m0_(m0) {
+    CircleRow(CircleGrid& g, int n, double c, int side, int m0) : g_(g), n_(n), m0_(m0) {
         const double any = g.Any(n), full = g.Full(n);
         if (any < 0) return;
         any0_ = std::max(0, static_cast<int>(std::floor(c - any - 1.0)) + 1);
@@ -432,7 +455,7 @@ class CircleRow {
     }
 
   private:
-    const CircleGrid& g_;
+    CircleGrid& g_;
     int n_, m0_;
     int any0_ = 0, any1_ = 0, full0_ = 0, full1_ = 0;
     int lastM_ = -1;
@@ -454,9 +477,10 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
     st.made.assign(size_t(Q) * Q, 0);
-    // A large picture's boxes take megabytes: they are given back when the slot is reused.
+    // A large picture's boxes take megabytes: they are given back when the slot is reused,
+    // smaller ones keep their memory for the next size.
     st.weight.clear();
-    st.weight.shrink_to_fit();
+    if (st.weight.capacity() > (size_t(2) << 20)) st.weight.shrink_to_fit();
     const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
     c.disc.Make(disc, Q, size, origin);
     c.outer.Make(rout, Q, size, origin);
