@@ -467,7 +467,8 @@ struct CellStampEntry {
     CellStamp stamp;
     CircleGrid disc, outer, inner;
     std::vector<uint8_t> scratch;
-    std::vector<int> solid;  // per row of the box being made: its run, as d0, d1
+    std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
+    std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
 };
 
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
@@ -488,6 +489,8 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     const int side = 2 * st.reach + 1;
     c.scratch.assign(size_t(side) * side * 2, 0);
     c.solid.assign(size_t(side) * 2, 0);
+    c.solidRow.resize(size_t(side) * 2);
+    for (int d = 0; d < side; ++d) c.solidRow[2 * d] = EncodeWeight(256), c.solidRow[2 * d + 1] = 0;
 }
 
 // The box of the centre (ix + qx / Q, iy + qy / Q): pixel (d, e) from (ix - reach, iy - reach).
@@ -514,12 +517,10 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             solid0 = std::max({d0, inner->FullFirst(), fill.FullFirst()});
             solid1 = std::max(solid0, std::min({d1, inner->FullLast(), fill.FullLast()}));
         }
-        for (int d = solid0; d < solid1; ++d) row[2 * d] = EncodeWeight(256);
+        if (solid0 < solid1)
+            std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
         c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
-        if (solid0 < solid1) {
-            bb.d0 = std::min(bb.d0, solid0), bb.d1 = std::max(bb.d1, solid1);
-            bb.e0 = std::min(bb.e0, e), bb.e1 = std::max(bb.e1, e + 1);
-        }
+        int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
         for (int d = d0; d < d1; ++d) {
             if (d == solid0) d = solid1;
             if (d >= d1) break;
@@ -532,8 +533,11 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                     : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
             if (!f && !b) continue;
             row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
-            bb.d0 = std::min(bb.d0, d), bb.d1 = std::max(bb.d1, d + 1);
-            bb.e0 = std::min(bb.e0, e), bb.e1 = std::max(bb.e1, e + 1);
+            first = std::min(first, d), last = std::max(last, d + 1);
+        }
+        if (first < last) {
+            bb.d0 = std::min(bb.d0, first), bb.d1 = std::max(bb.d1, last);
+            bb.e0 = std::min(bb.e0, e), bb.e1 = e + 1;
         }
     }
     st.made[centre] = 1;
