@@ -327,8 +327,8 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
 // Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
 // row can be taken two at a time from an even column.
-// Boxes at least kSolidRun wide keep after their rows each row's run of pixels wholly in
-// the disc's colour, as (first, end) from the box's left, so that large cells store those
+// Boxes at least kSolidRun wide keep in `runs` each row's run of pixels wholly in the
+// disc's colour, as (first, end) from the box's left, so that large cells store those
 // pixels instead of blending them.
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
@@ -336,13 +336,15 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 struct CellStamp {
     struct Box {
         uint32_t offset;  // of the row's empty first pixel
-        uint8_t d0, e0, w, h;
+        uint16_t d0, e0, w, h;
+        uint32_t runs;  // of the solid runs of a wide box
     };
     double disc = -1, rin = -1, rout = -1;
     int steps = 0, reach = 0;
     std::vector<Box> box;
     std::vector<uint8_t> made;  // per centre: whether its box is there
     std::vector<uint8_t> weight;
+    std::vector<uint16_t> runs;
 };
 
 constexpr int kSolidRun = 16;
@@ -480,8 +482,9 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     st.made.assign(size_t(Q) * Q, 0);
     // A large picture's boxes take megabytes: they are given back when the slot is reused,
     // smaller ones keep their memory for the next size.
-    st.weight.clear();
-    if (st.weight.capacity() > (size_t(2) << 20)) st.weight.shrink_to_fit();
+    st.weight.clear(), st.runs.clear();
+    if (st.weight.capacity() > (size_t(2) << 20))
+        st.weight.shrink_to_fit(), st.runs.shrink_to_fit();
     const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
     c.disc.Make(disc, Q, size, origin);
     c.outer.Make(rout, Q, size, origin);
@@ -542,9 +545,12 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     }
     st.made[centre] = 1;
     if (bb.Empty()) return;
-    st.box[centre] = {static_cast<uint32_t>(st.weight.size()), static_cast<uint8_t>(bb.d0),
-                      static_cast<uint8_t>(bb.e0), static_cast<uint8_t>(bb.d1 - bb.d0),
-                      static_cast<uint8_t>(bb.e1 - bb.e0)};
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+                      static_cast<uint16_t>(bb.d0),
+                      static_cast<uint16_t>(bb.e0),
+                      static_cast<uint16_t>(bb.d1 - bb.d0),
+                      static_cast<uint16_t>(bb.e1 - bb.e0),
+                      static_cast<uint32_t>(st.runs.size())};
     for (int e = bb.e0; e < bb.e1; ++e) {
         st.weight.insert(st.weight.end(), {0, 0});
         st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
@@ -555,8 +561,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     for (int e = bb.e0; e < bb.e1; ++e) {
         const int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
         const bool any = d0 < d1;
-        st.weight.push_back(static_cast<uint8_t>(any ? d0 - bb.d0 : 0));
-        st.weight.push_back(static_cast<uint8_t>(any ? d1 - bb.d0 : 0));
+        st.runs.push_back(static_cast<uint16_t>(any ? d0 - bb.d0 : 0));
+        st.runs.push_back(static_cast<uint16_t>(any ? d1 - bb.d0 : 0));
     }
 }
 
@@ -592,9 +598,12 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     if (!from.w) return st.box[centre];
     const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
     st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
-                      static_cast<uint8_t>(side - from.d0 - from.w), from.e0, from.w, from.h};
-    const bool solid = from.w >= kSolidRun;
-    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + (solid ? 2 * from.h : 0));
+                      static_cast<uint16_t>(side - from.d0 - from.w),
+                      from.e0,
+                      from.w,
+                      from.h,
+                      static_cast<uint32_t>(st.runs.size())};
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
@@ -602,10 +611,14 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
             dst[2 * d] = src[rowBytes - 2 - 2 * d];
             dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
         }
-    for (int e = 0; solid && e < from.h; ++e, src += 2, dst += 2) {
-        const bool any = src[0] < src[1];
-        dst[0] = static_cast<uint8_t>(any ? from.w - src[1] : 0);
-        dst[1] = static_cast<uint8_t>(any ? from.w - src[0] : 0);
+    if (from.w < kSolidRun) return st.box[centre];
+    st.runs.resize(st.runs.size() + size_t(2) * from.h);
+    const uint16_t* run = st.runs.data() + from.runs;
+    uint16_t* to = st.runs.data() + st.box[centre].runs;
+    for (int e = 0; e < from.h; ++e, run += 2, to += 2) {
+        const bool any = run[0] < run[1];
+        to[0] = static_cast<uint16_t>(any ? from.w - run[1] : 0);
+        to[1] = static_cast<uint16_t>(any ? from.w - run[0] : 0);
     }
     return st.box[centre];
 }
@@ -666,7 +679,7 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 struct PlacedCell {
     int x0, y0, w, h;
     const uint8_t* row;
-    const uint8_t* solid;
+    const uint16_t* solid;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
     const uint8_t* row = st.weight.data() + b.offset;
@@ -675,7 +688,7 @@ PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
             b.w,
             b.h,
             row,
-            b.w >= kSolidRun ? row + size_t(2) * (b.w + 2) * b.h : nullptr};
+            b.w >= kSolidRun ? st.runs.data() + b.runs : nullptr};
 }
 
 // Pixels clipped one by one.

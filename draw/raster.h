@@ -45,7 +45,7 @@ double PixelCoverage(double r, double x, double y);
 constexpr double kStampMaxRadius = 16.0;
 // Cells, a disc and its ring drawn together, take their areas from tables up to this
 // radius.
-constexpr double kCellStampMaxRadius = 120.0;
+constexpr double kCellStampMaxRadius = 200.0;
 
 // The ring of the points whose distance from (cx, cy) lies in [rin, rout], blended in
 // `rgb` (0x00RRGGBB). rin <= 0 makes it a disc; rout <= 0 or rout <= rin draws nothing.

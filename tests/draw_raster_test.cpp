@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                                            CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 4},
                                            CellCase{"Solid", 1.5, 0.0, 1.0, 3},
                                            CellCase{"Rows20", 14.2, 13.8, 15.3, 8},
-                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 8}),
+                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 8},
+                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 8}),
                          [](const ::testing::TestParamInfo<CellCase>& info) {
                              return std::string(info.param.name);
                          });
