@@ -5,38 +5,65 @@
 #include <QApplication>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/cases.h"
 #include "platform/system_calls.h"
 
 namespace {
 
-// Keeps the real time per iteration of every run while printing as usual.
+// Keeps the real time per iteration and the counters of every run while printing as usual.
 class Recorder : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 seconds[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
+                for (const auto& [name, c] : r.counters)
+                    counters[r.benchmark_name() + ":" + name] = c.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> seconds, counters;
 };
 
-int PrintTargets(const std::map<std::string, double>& seconds) {
-    std::printf("\n%-64s %10s %10s  %s\n", "target", "ratio", "limit", "");
+// Each target's worst measure, and where it was.
+int PrintTargets(const Recorder& rec) {
+    std::printf("\n%-72s %10s %10s\n", "target", "value", "limit");
     int over = 0;
     for (const bench::Target& t : bench::Targets()) {
-        const auto m = seconds.find(t.measured), r = seconds.find(t.reference);
-        if (m == seconds.end() || r == seconds.end()) {
-            std::printf("%-64s %10s %10.4f  not run\n", t.label.c_str(), "-", t.limit);
+        double worst = -1;
+        std::string where;
+        bool missing = false;
+        for (const bench::Measure& m : t.measures) {
+            double v;
+            if (!m.counter.empty()) {
+                const auto c = rec.counters.find(m.measured + ":" + m.counter);
+                if (c == rec.counters.end()) {
+                    missing = true;
+                    continue;
+                }
+                v = c->second;
+            } else {
+                const auto a = rec.seconds.find(m.measured), b = rec.seconds.find(m.reference);
+                if (a == rec.seconds.end() || b == rec.seconds.end()) {
+                    missing = true;
+                    continue;
+                }
+                v = a->second / b->second;
+            }
+            if (v > worst) worst = v, where = m.where;
+        }
+        if (missing || worst < 0) {
+            std::printf("%-72s %10s %10.4f  not run\n", t.label.c_str(), "-", t.limit);
             continue;
         }
-        const double ratio = m->second / r->second;
-        const bool ok = ratio <= t.limit;
+        const bool ok = worst <= t.limit;
         over += !ok;
-        std::printf("%-64s %10.4f %10.4f  %s\n", t.label.c_str(), ratio, t.limit,
-                    ok ? "ok" : "over");
+        const std::string label = where.empty() ? t.label : t.label + " (" + where + ")";
+        std::printf("%-72s %10.4f %10.4f  %s\n", label.c_str(), worst, t.limit, ok ? "ok" : "over");
     }
     return over;
 }
@@ -50,15 +77,19 @@ int main(int argc, char** argv) {
     vcl::Application()->SetTitle("Lodra");
     benchmark::Initialize(&argc, argv);
 
-    auto design = bench::OpenWindow(bench::kDesign);
-    auto fullHd = bench::OpenWindow(bench::kFullHd);
-    std::printf("pictures: %s %dx%d, %s %dx%d\n", bench::kDesign.name, design->PImage->Width(),
-                design->PImage->Height(), bench::kFullHd.name, fullHd->PImage->Width(),
-                fullHd->PImage->Height());
-    bench::RegisterCases({design.get(), fullHd.get()});
+    std::vector<std::unique_ptr<Tform1>> windows;
+    bench::Windows w;
+    std::printf("pictures:");
+    for (const bench::Monitor& m : bench::kMonitors) {
+        windows.push_back(bench::OpenWindow(m));
+        w.push_back(windows.back().get());
+        std::printf(" %s %dx%d", m.name, w.back()->PImage->Width(), w.back()->PImage->Height());
+    }
+    std::printf("\n");
+    bench::RegisterCases(w);
 
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
-    return PrintTargets(recorder.seconds) == 0 ? 0 : 1;
+    return PrintTargets(recorder) == 0 ? 0 : 1;
 }

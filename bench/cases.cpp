@@ -2,10 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <functional>
 
+#include "bench/sprite_reference.h"
 #include "model/drawing_area.h"
 #include "model/triangle.h"
+#include "platform/clipbrd.h"
 #include "platform/direct2d.h"
 #include "platform/system_calls.h"
 #include "render/screen_renderer.h"
@@ -16,6 +21,11 @@ namespace bench {
 namespace {
 
 using Engine = vcl::TDirect2DCanvas::Engine;
+
+constexpr int kSweepRows[] = {1, 6, 20, 30, 40, 100, 200, 512};
+// Distinct widths a resize walks through before it comes back to one: more radii than
+// the rasterizer keeps stamps of.
+constexpr int kResizeWalk = 64;
 
 void Register(const std::string& name, std::function<void(benchmark::State&)> body) {
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& st) {
@@ -32,18 +42,62 @@ void Register(const std::string& name, std::function<void(benchmark::State&)> bo
     canvas.EndDraw();
 }
 
-void RenderCases(Tform1* f, const std::string& picture, int rows, int textMode) {
-    const std::string suffix = "/" + picture + "/" + std::to_string(rows);
-    for (auto [engine, name] : {std::pair{Engine::Exact, "RenderScreen"},
-                                std::pair{Engine::QPainter, "QPainterReference"}}) {
-        Register(name + suffix, [f, rows, textMode, engine](benchmark::State& st) {
-            Show(*f, rows, textMode);
-            for (auto _ : st) Render(*f, engine);
-        });
-    }
+std::string Name(const char* what, const std::string& picture, int rows) {
+    return std::string(what) + "/" + picture + "/" + std::to_string(rows);
 }
 
-void PictureCases(Tform1* f, const std::string& picture) {
+void RenderCase(Tform1* f, const std::string& picture, int rows, Engine engine) {
+    Register(Name(engine == Engine::Exact ? "RenderScreen" : "QPainterReference", picture, rows),
+             [f, rows, engine](benchmark::State& st) {
+                 Show(*f, rows, 2);
+                 for (auto _ : st) Render(*f, engine);
+             });
+}
+
+// The sprite blitter on its own image, its sprites made before the clock starts; "diff"
+// is its mean difference from RenderScreen's picture in levels of 255.
+void SpriteCase(Tform1* f, const std::string& picture, int rows) {
+    Register(Name("SpriteReference", picture, rows), [f, rows](benchmark::State& st) {
+        Show(*f, rows, 2);
+        Render(*f, Engine::Exact);
+        const QImage ours = f->PImage->Picture()->Image().copy();
+        QImage image(ours.size(), QImage::Format_RGB32);
+        SpriteRenderer sprites;
+        sprites.Render(*f, image);
+        st.counters["diff"] = MeanDifference(ours, image);
+        for (auto _ : st) {
+            sprites.Render(*f, image);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    });
+}
+
+void RedrawCases(Tform1* f, const std::string& picture, int rows) {
+    Register(Name("Redraw", picture, rows), [f, rows](benchmark::State& st) {
+        Show(*f, rows, 2);
+        for (auto _ : st) f->Redraw();
+    });
+    // A resize step: another radius each time.
+    Register(Name("RedrawNewRadius", picture, rows), [f, rows](benchmark::State& st) {
+        Show(*f, rows, 2);
+        const int32_t wx = f->wx;
+        int step = 0;
+        for (auto _ : st) {
+            f->wx = wx - 1 - (step++ % kResizeWalk);
+            f->Redraw();
+        }
+        f->wx = wx;
+        f->Redraw();
+    });
+}
+
+void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
+    for (int rows : kSweepRows) {
+        RenderCase(f, picture, rows, Engine::Exact);
+        SpriteCase(f, picture, rows);
+        RedrawCases(f, picture, rows);
+    }
+    if (!withQPainter) return;
     Register("Floor/" + picture, [f](benchmark::State& st) {
         QImage& image = f->PImage->Picture()->Image();
         uint32_t colour = 0xFF102030;
@@ -52,24 +106,7 @@ void PictureCases(Tform1* f, const std::string& picture) {
             benchmark::DoNotOptimize(image.constBits());
         }
     });
-    for (int rows : {6, 40, 100}) RenderCases(f, picture, rows, 2);
-    RenderCases(f, picture, 512, 2);
-    // A resize step: another radius each time, so the small circles' tables are made anew.
-    Register("RedrawNewRadius/" + picture + "/512", [f](benchmark::State& st) {
-        Show(*f, 512, 2);
-        const int32_t wx = f->wx;
-        int step = 0;
-        for (auto _ : st) {
-            f->wx = wx - 1 - (step++ % 5);
-            f->Redraw();
-        }
-        f->wx = wx;
-        f->Redraw();
-    });
-    Register("Redraw/" + picture + "/512", [f](benchmark::State& st) {
-        Show(*f, 512, 2);
-        for (auto _ : st) f->Redraw();
-    });
+    for (int rows : {6, 40, 100, 512}) RenderCase(f, picture, rows, Engine::QPainter);
     // One notch that shows fewer rows: the snapshot stretched over the whole picture.
     Register("WheelPreview/" + picture, [f](benchmark::State& st) {
         Show(*f, 512, 2);
@@ -96,8 +133,7 @@ void RegisterCases(const Windows& w) {
             }
         });
     }
-    PictureCases(w.design, kDesign.name);
-    PictureCases(w.fullHd, kFullHd.name);
+    for (size_t i = 0; i < w.size(); ++i) PictureCases(w[i], kMonitors[i].name, i < 2);
 
     // The slowest point: at 512 rows with cells just large enough to be hit (a 2200-pixel
     // wide picture), the gap below the last cell of the bottom row, so both rows are tried.
@@ -113,13 +149,17 @@ void RegisterCases(const Windows& w) {
         st.counters["lodrar"] = s->lodrar;
     });
 
+    // The whole click; "svgBytesPerCell" is the SVG's size over the cells drawn.
     for (int rows : {40, 512}) {
         Register("ShiftCopy/" + std::string(kFullHd.name) + "/" + std::to_string(rows),
-                 [f = w.fullHd, rows](benchmark::State& st) {
+                 [f = w[1], rows](benchmark::State& st) {
                      Show(*f, rows, 2);
                      vcl::Sys().keyboardModifiers = [] { return Qt::ShiftModifier; };
                      for (auto _ : st) f->BtnCopyClick(nullptr);
                      vcl::Sys().keyboardModifiers = [] { return Qt::NoModifier; };
+                     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+                     const double bytes = data ? data->data(vcl::kSvgMime).size() : 0;
+                     st.counters["svgBytesPerCell"] = bytes / (rows * (rows + 1) / 2.0);
                  });
     }
 }
@@ -127,21 +167,45 @@ void RegisterCases(const Windows& w) {
 std::vector<Target> Targets() {
     const std::string fhd = kFullHd.name, design = kDesign.name;
     std::vector<Target> t = {
-        {"RenderScreen 512 rows, " + fhd + ", against QPainter", "RenderScreen/" + fhd + "/512",
-         "QPainterReference/" + fhd + "/512", 1.0 / 25},
-        {"RenderScreen 512 rows, " + fhd + ", against the fill floor",
-         "RenderScreen/" + fhd + "/512", "Floor/" + fhd, 20},
+        {"RenderScreen 512 rows, " + fhd + ", against QPainter",
+         {{"RenderScreen/" + fhd + "/512", "QPainterReference/" + fhd + "/512", "", ""}},
+         1.0 / 25},
     };
     for (const std::string& p : {design, fhd})
         for (int rows : {40, 100})
             t.push_back({"RenderScreen " + std::to_string(rows) + " rows with values, " + p +
                              ", against QPainter",
-                         "RenderScreen/" + p + "/" + std::to_string(rows),
-                         "QPainterReference/" + p + "/" + std::to_string(rows), 1.0 / 4});
-    t.push_back({"Redraw 512 rows, " + fhd + ", against RenderScreen", "Redraw/" + fhd + "/512",
-                 "RenderScreen/" + fhd + "/512", 1.3});
-    t.push_back({"Wheel preview, " + fhd + ", against the fill floor", "WheelPreview/" + fhd,
-                 "Floor/" + fhd, 3});
+                         {{Name("RenderScreen", p, rows), Name("QPainterReference", p, rows), "",
+                           ""}},
+                         1.0 / 4});
+    Target sprite{"RenderScreen against the sprite reference, worst", {}, 0.8};
+    Target diff{"Sprite reference's mean difference from RenderScreen (levels), worst", {}, 4};
+    Target radius{"Redraw at a new radius against a known one, worst", {}, 1.5};
+    for (const Monitor& m : kMonitors)
+        for (int rows : kSweepRows) {
+            const std::string where = std::string(m.name) + " " + std::to_string(rows);
+            sprite.measures.push_back(
+                {Name("RenderScreen", m.name, rows), Name("SpriteReference", m.name, rows), "",
+                 where});
+            diff.measures.push_back({Name("SpriteReference", m.name, rows), "", "diff", where});
+            radius.measures.push_back(
+                {Name("RedrawNewRadius", m.name, rows), Name("Redraw", m.name, rows), "", where});
+        }
+    t.push_back(sprite);
+    t.push_back(diff);
+    t.push_back(radius);
+    t.push_back({"Redraw 512 rows, " + fhd + ", against RenderScreen",
+                 {{"Redraw/" + fhd + "/512", "RenderScreen/" + fhd + "/512", "", ""}},
+                 1.3});
+    t.push_back({"Shift copy 512 rows, " + fhd + ", against RenderScreen",
+                 {{"ShiftCopy/" + fhd + "/512", "RenderScreen/" + fhd + "/512", "", ""}},
+                 15});
+    t.push_back({"Shift copy 512 rows, " + fhd + ", SVG bytes a cell",
+                 {{"ShiftCopy/" + fhd + "/512", "", "svgBytesPerCell", ""}},
+                 50});
+    t.push_back({"Wheel preview, " + fhd + ", against the fill floor",
+                 {{"WheelPreview/" + fhd, "Floor/" + fhd, "", ""}},
+                 3});
     return t;
 }
 

@@ -7,18 +7,21 @@
 
 namespace bench {
 
-struct Windows {
-    Tform1* design;
-    Tform1* fullHd;
-};
+// One window per monitor of kMonitors, in that order.
+using Windows = std::vector<Tform1*>;
 
 // Registers every benchmark with Google Benchmark under the names the targets use.
 void RegisterCases(const Windows& w);
 
+// measured / reference (benchmark names), or with a counter the counter of `measured`.
+struct Measure {
+    std::string measured, reference, counter, where;
+};
+// The worst of its measures at most `limit`.
 struct Target {
     std::string label;
-    std::string measured, reference;  // benchmark names
-    double limit;                     // measured / reference at most this
+    std::vector<Measure> measures;
+    double limit;
 };
 std::vector<Target> Targets();
 

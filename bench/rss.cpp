@@ -1,6 +1,7 @@
 // Peak resident memory of a shown window, read from the kernel after it has painted:
 // `rss empty` an empty Qt Widgets window, `rss lodra` the main window on a 1920 x 1080
-// monitor set to 512 rows the way a user sets them.
+// monitor set to 512 rows the way a user sets them; `rss copy` that window's resident
+// memory before and after a Shift copy, while the clipboard holds it.
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -9,14 +10,17 @@
 #include <cstring>
 
 #include "bench/scene.h"
+#include "platform/system_calls.h"
 
 namespace {
 
-long PeakKilobytes() {
+long Kilobytes(const char* field) {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray key(field);
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -26,7 +30,8 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const bool lodra = argc > 1 && std::strcmp(argv[1], "lodra") == 0;
+    const bool copy = argc > 1 && std::strcmp(argv[1], "copy") == 0;
+    const bool lodra = copy || (argc > 1 && std::strcmp(argv[1], "lodra") == 0);
     std::unique_ptr<Tform1> form;
     QWidget empty;
     if (lodra) {
@@ -40,6 +45,15 @@ int main(int argc, char** argv) {
         empty.show();
     }
     QTest::qWait(200);
-    std::printf("%ld\n", PeakKilobytes());
+    if (copy) {
+        const long before = Kilobytes("VmRSS:");
+        vcl::Sys().keyboardModifiers = [] { return Qt::ShiftModifier; };
+        form->BtnCopyClick(nullptr);
+        vcl::Sys().keyboardModifiers = [] { return Qt::NoModifier; };
+        QTest::qWait(200);
+        std::printf("%ld %ld\n", before, Kilobytes("VmRSS:"));
+        return 0;
+    }
+    std::printf("%ld\n", Kilobytes("VmHWM:"));
     return 0;
 }

@@ -14,6 +14,9 @@ struct Monitor {
 };
 constexpr Monitor kDesign{"design", 827, 626, 0};
 constexpr Monitor kFullHd{"1920x1080", 1920, 1080, 40};
+constexpr Monitor kQhd{"2560x1440", 2560, 1440, 40};
+constexpr Monitor kUhd{"3840x2160", 3840, 2160, 40};
+constexpr Monitor kMonitors[] = {kDesign, kFullHd, kQhd, kUhd};
 
 std::unique_ptr<Tform1> OpenWindow(const Monitor& m);
 

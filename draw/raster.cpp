@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -161,7 +162,8 @@ class RingCoverage {
           origin_((reach + 1) * Q),
           innerReach_(static_cast<int>(std::ceil(rin)) + 1),
           outer_(rout, Q, Size(Q, reach), origin_, 2 * reach + 1) {
-        if (rin > 0) inner_.emplace(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
+        if (rin > 0)
+            inner_ = std::make_unique<Corners>(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
     }
     void ForCentreRow(int qy) {
         outer_.ForCentreRow(qy, reach_);
@@ -181,7 +183,7 @@ class RingCoverage {
     static int Size(int Q, int reach) { return (2 * reach + 2) * Q + 1; }
     int Q_, reach_, origin_, innerReach_;
     Corners outer_;
-    std::optional<Corners> inner_;
+    std::unique_ptr<Corners> inner_;
 };
 
 // The smallest box holding the nonzero entries of a side x side square, as [d0, d1) x [e0, e1).
@@ -325,16 +327,27 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
 // Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
 // row can be taken two at a time from an even column.
+// Boxes at least kSolidRun wide keep in `runs` each row's run of pixels wholly in the
+// disc's colour, as (first, end) from the box's left, so that large cells store those
+// pixels instead of blending them.
+// A snapped centre's box is made the first time a cell is drawn there: a picture uses a
+// few hundred of the steps x steps centres, and making all of them stalled every redraw
+// at a new size.
 struct CellStamp {
     struct Box {
         uint32_t offset;  // of the row's empty first pixel
-        uint8_t d0, e0, w, h;
+        uint16_t d0, e0, w, h;
+        uint32_t runs;  // of the solid runs of a wide box
     };
     double disc = -1, rin = -1, rout = -1;
     int steps = 0, reach = 0;
     std::vector<Box> box;
+    std::vector<uint8_t> made;  // per centre: whether its box is there
     std::vector<uint8_t> weight;
+    std::vector<uint16_t> runs;
 };
+
+constexpr int kSolidRun = 16;
 
 inline uint8_t EncodeWeight(int w) {
     return static_cast<uint8_t>(w <= 127 ? w : w == 128 ? 127 : w - 1);
@@ -350,59 +363,264 @@ int CellStepsFor(double r) {
     return r <= 1.5 ? 64 : StepsFor(r);
 }
 
-void BuildCellStamp(CellStamp& st, double disc, double rin, double rout) {
+// One circle on a stamp's grid of 1/Q pixel, relative to the centre: entry m of the columns
+// is x = (m - origin) / Q and entry n of the lines y = (n - origin) / Q. For the pixel row
+// whose top is line n, any[n] is the half width of the chord it touches and full[n] that of
+// the part wholly inside (negative where there is none), so that only the pixels across
+// the circle's edge need their areas.
+class CircleGrid {
+  public:
+    // A picture reaches a few of the entries: each is computed when first asked for.
+    void Make(double r, int Q, int size, int origin) {
+        r_ = r, Q_ = Q, origin_ = origin;
+        xc_.resize(size), fx_.resize(size), line_.resize(size), fb_.resize(size);
+        any_.resize(size), full_.resize(size);
+        column_.assign(size, 0), row_.assign(size, 0);
+        lastLine_.assign(size, -1), lastArea_.resize(size);
+    }
+    double Area(int m, int n) {
+        if (!column_[m]) MakeColumn(m);
+        if (!row_[n]) MakeLine(n);
+        return QuadrantArea(xc_[m], fx_[m], line_[n], fb_[n]);
+    }
+    // The area of the row from line n left of column m. A box's rows are made top to
+    // bottom, so each column keeps its last bottom line's area for the next row's top.
+    double LeftOf(int m, int n) {
+        const double top = lastLine_[m] == n ? lastArea_[m] : Area(m, n);
+        const double bottom = Area(m, n + Q_);
+        lastLine_[m] = n + Q_, lastArea_[m] = bottom;
+        return bottom - top;
+    }
+    double Any(int n) {
+        if (!row_[n]) MakeLine(n);
+        return any_[n];
+    }
+    double Full(int n) {
+        if (!row_[n]) MakeLine(n);
+        return full_[n];
+    }
+    int Steps() const { return Q_; }
+
+  private:
+    void MakeColumn(int m) {
+        xc_[m] = std::clamp((m - origin_) / double(Q_), -r_, r_);
+        fx_[m] = r_ * r_ * Half()(xc_[m] / r_);
+        column_[m] = 1;
+    }
+    void MakeLine(int n) {
+        const double y0 = (n - origin_) / double(Q_), y1 = y0 + 1.0, r2 = r_ * r_;
+        line_[n] = LineAt(r_, y0);
+        fb_[n] = r2 * Half()(line_[n].b / r_);
+        const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        const double farY = std::max(std::fabs(y0), std::fabs(y1));
+        any_[n] = nearY < r_ ? std::sqrt(r2 - nearY * nearY) : -1.0;
+        full_[n] = farY < r_ ? std::sqrt(r2 - farY * farY) : -1.0;
+        row_[n] = 1;
+    }
+    double r_ = 0;
+    int Q_ = 1, origin_ = 0;
+    std::vector<double> xc_, fx_;
+    std::vector<Line> line_;
+    std::vector<double> fb_, any_, full_;
+    std::vector<uint8_t> column_, row_;  // which entries are there
+    std::vector<int> lastLine_;
+    std::vector<double> lastArea_;
+};
+
+// One pixel row of a circle in a box whose pixel d has its left side at x = d - c: the
+// coverage of each pixel, 0 and 1 without areas off and within the circle.
+class CircleRow {
+  public:
+    CircleRow(CircleGrid& g, int n, double c, int side, int m0) : g_(g), n_(n), m0_(m0) {
+        const double any = g.Any(n), full = g.Full(n);
+        if (any < 0) return;
+        any0_ = std::max(0, static_cast<int>(std::floor(c - any - 1.0)) + 1);
+        any1_ = std::min(side, static_cast<int>(std::ceil(c + any)));
+        if (full >= 0) {
+            full0_ = static_cast<int>(std::ceil(c - full));
+            full1_ = static_cast<int>(std::floor(c + full));
+        }
+    }
+    int First() const { return any0_; }
+    int Last() const { return any1_; }
+    int FullFirst() const { return full0_; }
+    int FullLast() const { return full1_; }
+    // Pixels in increasing d reuse the area at the side they share.
+    double At(int d) {
+        if (d < any0_ || d >= any1_) return 0.0;
+        if (d >= full0_ && d < full1_) return 1.0;
+        const int Q = g_.Steps(), m = m0_ + d * Q;
+        const double left = m == lastM_ ? lastArea_ : g_.LeftOf(m, n_);
+        lastM_ = m + Q;
+        lastArea_ = g_.LeftOf(lastM_, n_);
+        return std::clamp(lastArea_ - left, 0.0, 1.0);
+    }
+
+  private:
+    CircleGrid& g_;
+    int n_, m0_;
+    int any0_ = 0, any1_ = 0, full0_ = 0, full1_ = 0;
+    int lastM_ = -1;
+    double lastArea_ = 0;
+};
+
+// The cell stamps of the current pictures with the grids their boxes are made from.
+struct CellStampEntry {
+    CellStamp stamp;
+    CircleGrid disc, outer, inner;
+    std::vector<uint8_t> scratch;
+    std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
+    std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
+};
+
+void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
+    CellStamp& st = c.stamp;
     const int Q = CellStepsFor(std::max(disc, rout));
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
-    const int side = 2 * st.reach + 1;
-    RingCoverage fill(0.0, disc, Q, st.reach), ring(rin, rout, Q, st.reach);
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
-    st.weight.clear();
-    std::vector<uint8_t> full(size_t(side) * side * 2);
-    for (int qy = 0; qy < Q; ++qy) {
-        fill.ForCentreRow(qy);
-        ring.ForCentreRow(qy);
-        for (int qx = 0; qx < Q; ++qx) {
-            for (int e = 0; e < side; ++e)
-                for (int d = 0; d < side; ++d) {
-                    const double cr = ring.At(qx, d, e);
-                    const int b = static_cast<int>(cr * 256.0 + 0.5);
-                    const int f = std::min(
-                        256 - b, static_cast<int>(fill.At(qx, d, e) * (1.0 - cr) * 256.0 + 0.5));
-                    uint8_t* at = &full[(size_t(e) * side + d) * 2];
-                    at[0] = EncodeWeight(f), at[1] = EncodeWeight(b);
-                }
-            const Bounds bb = BoundsOf(side, [&](int d, int e) {
-                const uint8_t* at = &full[(size_t(e) * side + d) * 2];
-                return at[0] || at[1];
-            });
-            if (bb.Empty()) continue;
-            st.box[size_t(qy) * Q + qx] = {static_cast<uint32_t>(st.weight.size()),
-                                           static_cast<uint8_t>(bb.d0), static_cast<uint8_t>(bb.e0),
-                                           static_cast<uint8_t>(bb.d1 - bb.d0),
-                                           static_cast<uint8_t>(bb.e1 - bb.e0)};
-            for (int e = bb.e0; e < bb.e1; ++e) {
-                st.weight.insert(st.weight.end(), {0, 0});
-                st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
-                                 &full[(size_t(e) * side + bb.d1) * 2]);
-                st.weight.insert(st.weight.end(), {0, 0});
-            }
-        }
-    }
-    st.weight.shrink_to_fit();
+    st.made.assign(size_t(Q) * Q, 0);
+    // A large picture's boxes take megabytes: they are given back when the slot is reused,
+    // smaller ones keep their memory for the next size.
+    st.weight.clear(), st.runs.clear();
+    if (st.weight.capacity() > (size_t(2) << 20))
+        st.weight.shrink_to_fit(), st.runs.shrink_to_fit();
+    const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
+    c.disc.Make(disc, Q, size, origin);
+    c.outer.Make(rout, Q, size, origin);
+    if (rin > 0) c.inner.Make(rin, Q, size, origin);
+    const int side = 2 * st.reach + 1;
+    c.scratch.assign(size_t(side) * side * 2, 0);
+    c.solid.assign(size_t(side) * 2, 0);
+    c.solidRow.resize(size_t(side) * 2);
+    for (int d = 0; d < side; ++d) c.solidRow[2 * d] = EncodeWeight(256), c.solidRow[2 * d + 1] = 0;
 }
 
-// The cell stamps of the current pictures, as for StampFor: two pictures' worth.
-const CellStamp& CellStampFor(double disc, double rin, double rout) {
-    static std::array<CellStamp, 2> cache;
-    static size_t last = 0;
+// The box of the centre (ix + qx / Q, iy + qy / Q): pixel (d, e) from (ix - reach, iy - reach).
+void MakeCellBox(CellStampEntry& c, size_t centre) {
+    CellStamp& st = c.stamp;
+    const int Q = st.steps, reach = st.reach, side = 2 * reach + 1, origin = (reach + 1) * Q;
+    const int qy = static_cast<int>(centre / Q), qx = static_cast<int>(centre % Q);
+    const double cx = reach + qx / double(Q);
+    const int m0 = -reach * Q - qx + origin;
+    std::vector<uint8_t>& full = c.scratch;
+    Bounds bb{side, 0, side, 0};
+    for (int e = 0; e < side; ++e) {
+        const int n = (e - reach) * Q - qy + origin;
+        CircleRow fill(c.disc, n, cx, side, m0), outer(c.outer, n, cx, side, m0);
+        std::optional<CircleRow> inner;
+        if (st.rin > 0) inner.emplace(c.inner, n, cx, side, m0);
+        const int d0 = std::min(fill.First(), outer.First());
+        const int d1 = std::max(fill.Last(), outer.Last());
+        uint8_t* row = &full[size_t(e) * side * 2];
+        std::fill(row, row + size_t(side) * 2, 0);
+        // Inside the hole and the disc alike the pixel takes the disc's colour alone.
+        int solid0 = d1, solid1 = d1;
+        if (inner) {
+            solid0 = std::max({d0, inner->FullFirst(), fill.FullFirst()});
+            solid1 = std::max(solid0, std::min({d1, inner->FullLast(), fill.FullLast()}));
+        }
+        if (solid0 < solid1)
+            std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
+        c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
+        int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
+        for (int d = d0; d < d1; ++d) {
+            if (d == solid0) d = solid1;
+            if (d >= d1) break;
+            double cr = outer.At(d);
+            if (inner) cr = std::clamp(cr - inner->At(d), 0.0, 1.0);
+            const int b = static_cast<int>(cr * 256.0 + 0.5);
+            const int f =
+                b == 256
+                    ? 0
+                    : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
+            if (!f && !b) continue;
+            row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
+            first = std::min(first, d), last = std::max(last, d + 1);
+        }
+        if (first < last) {
+            bb.d0 = std::min(bb.d0, first), bb.d1 = std::max(bb.d1, last);
+            bb.e0 = std::min(bb.e0, e), bb.e1 = e + 1;
+        }
+    }
+    st.made[centre] = 1;
+    if (bb.Empty()) return;
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+                      static_cast<uint16_t>(bb.d0),
+                      static_cast<uint16_t>(bb.e0),
+                      static_cast<uint16_t>(bb.d1 - bb.d0),
+                      static_cast<uint16_t>(bb.e1 - bb.e0),
+                      static_cast<uint32_t>(st.runs.size())};
+    for (int e = bb.e0; e < bb.e1; ++e) {
+        st.weight.insert(st.weight.end(), {0, 0});
+        st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
+                         &full[(size_t(e) * side + bb.d1) * 2]);
+        st.weight.insert(st.weight.end(), {0, 0});
+    }
+    if (bb.d1 - bb.d0 < kSolidRun) return;
+    for (int e = bb.e0; e < bb.e1; ++e) {
+        const int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
+        const bool any = d0 < d1;
+        st.runs.push_back(static_cast<uint16_t>(any ? d0 - bb.d0 : 0));
+        st.runs.push_back(static_cast<uint16_t>(any ? d1 - bb.d0 : 0));
+    }
+}
+
+// The cell stamps of the last pictures; a miss restarts the oldest.
+CellStampEntry& CellStampFor(double disc, double rin, double rout) {
+    static std::array<CellStampEntry, 4> cache;
+    static size_t last = 0, next = 0;
     const auto same = [&](const CellStamp& c) {
         return c.disc == disc && c.rin == rin && c.rout == rout;
     };
-    if (same(cache[last])) return cache[last];
-    last = 1 - last;
-    if (!same(cache[last])) BuildCellStamp(cache[last], disc, rin, rout);
+    if (same(cache[last].stamp)) return cache[last];
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (same(cache[i].stamp)) return cache[last = i];
+    last = next;
+    next = (next + 1) % cache.size();
+    StartCellStamp(cache[last], disc, rin, rout);
     return cache[last];
+}
+
+// The box of the centre at step Q - qx is that of qx mirrored left to right: pixel d of one
+// is pixel side - 1 - d of the other. The right half's boxes are always taken from the
+// left half's, so that a box is the same whichever cell asked for it first.
+const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
+    CellStamp& st = c.stamp;
+    if (st.made[centre]) return st.box[centre];
+    const int Q = st.steps, qx = static_cast<int>(centre % Q);
+    if (2 * qx <= Q) {
+        MakeCellBox(c, centre);
+        return st.box[centre];
+    }
+    const CellStamp::Box from = CellBox(c, centre - qx + (Q - qx));
+    st.made[centre] = 1;
+    if (!from.w) return st.box[centre];
+    const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+                      static_cast<uint16_t>(side - from.d0 - from.w),
+                      from.e0,
+                      from.w,
+                      from.h,
+                      static_cast<uint32_t>(st.runs.size())};
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
+    const uint8_t* src = st.weight.data() + from.offset;
+    uint8_t* dst = st.weight.data() + st.box[centre].offset;
+    for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
+        for (int d = 0; d < from.w + 2; ++d) {
+            dst[2 * d] = src[rowBytes - 2 - 2 * d];
+            dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
+        }
+    if (from.w < kSolidRun) return st.box[centre];
+    st.runs.resize(st.runs.size() + size_t(2) * from.h);
+    const uint16_t* run = st.runs.data() + from.runs;
+    uint16_t* to = st.runs.data() + st.box[centre].runs;
+    for (int e = 0; e < from.h; ++e, run += 2, to += 2) {
+        const bool any = run[0] < run[1];
+        to[0] = static_cast<uint16_t>(any ? from.w - run[1] : 0);
+        to[1] = static_cast<uint16_t>(any ? from.w - run[0] : 0);
+    }
+    return st.box[centre];
 }
 
 // One pixel under a cell's weights: each channel becomes (k p + f fill + b ring + 128) / 256.
@@ -447,14 +665,30 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 }
 #endif
 
+// Drawing cells. Every path below gives the same pixels, and relies on this:
+// - a box row holds (f, b) for pixels x0 - 1 .. x0 + w, the first and last with no weight,
+//   so that pairs and quads of pixels from the even column at or left of x0 read only the
+//   row's own bytes and leave the pixels without weight as they were;
+// - f + b <= 256 once decoded, so no 16-bit lane of a blend exceeds 255 x 256 + 128;
+// - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
+//   blend gives;
+// - the vector paths take only boxes wholly inside the clip rectangle, with the extra
+//   pixel of their last pair; DrawCellClipped takes the rest pixel by pixel.
 // A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
-// pixel x0 - 1.
+// pixel x0 - 1, and the rows' solid runs of a wide box.
 struct PlacedCell {
     int x0, y0, w, h;
     const uint8_t* row;
+    const uint16_t* solid;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
-    return {ix - st.reach + b.d0, iy - st.reach + b.e0, b.w, b.h, st.weight.data() + b.offset};
+    const uint8_t* row = st.weight.data() + b.offset;
+    return {ix - st.reach + b.d0,
+            iy - st.reach + b.e0,
+            b.w,
+            b.h,
+            row,
+            b.w >= kSolidRun ? st.runs.data() + b.runs : nullptr};
 }
 
 // Pixels clipped one by one.
@@ -504,44 +738,89 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
             CellRows<3>(p, s.stride, row, rowBytes, c.h, colours);
             break;
         default:
-            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes)
-                for (int k = 0; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+                // Pairs [0, a) and [z, pairs) are blended and the pixels between stored: they
+                // lie in the row's solid run, where blending gives the disc's colour as well.
+                int a = pairs, z = pairs;
+                if (c.solid) {
+                    a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
+                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+                }
+                for (int k = 0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                std::fill(p + 2 * a, p + 2 * z, fill);
+                for (int k = z; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+            }
     }
     return true;
 }
 #endif
 
 #ifdef __x86_64__
-// Four pixels of each row, from an even column, as BlendCellPair does two: with 256-bit
-// vectors where the processor has them. The pixels are read and written as two pairs, as
-// the narrower path does, so that each pair's store reaches the next cell's load of it.
+// Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
+struct QuadColours {
+    __m256i fill, ring, toF, toB;
+};
+__attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
+                                                                                  uint32_t ring) {
+    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
+                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
+            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF,
+            _mm256_add_epi8(toF, _mm256_set1_epi8(2))};
+}
+// Pixels x .. x + 3 under the weights at w, as BlendCellPair does two. The pixels are read
+// and written as two pairs, as the narrower path does, so that each pair's store reaches
+// the next cell's load of it.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
+                                                                         const uint8_t* row,
+                                                                         const QuadColours& c) {
+    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
+    w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
+    const __m256i ww = _mm256_broadcastsi128_si256(w);
+    const __m256i f = _mm256_shuffle_epi8(ww, c.toF), b = _mm256_shuffle_epi8(ww, c.toB);
+    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
+    const __m128i pixels =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
+                                   _mm256_mullo_epi16(c.fill, f));
+    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(c.ring, b), half));
+    sum = _mm256_srli_epi16(sum, 8);
+    // Each lane packs its two pixels into its low eight bytes.
+    const __m256i out = _mm256_packus_epi16(sum, sum);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+}
+
+// Four pixels of each row from an even column, with 256-bit vectors where the processor
+// has them.
 __attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const uint8_t* row,
                                                   int rowBytes, int h, uint32_t fill,
                                                   uint32_t ring) {
-    const __m256i fillv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill))));
-    const __m256i ringv = _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring))));
-    // Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
-    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
-                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i toB = _mm256_add_epi8(toF, _mm256_set1_epi8(2));
-    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
-    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) {
-        __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
-        w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
-        const __m256i ww = _mm256_broadcastsi128_si256(w);
-        const __m256i f = _mm256_shuffle_epi8(ww, toF), b = _mm256_shuffle_epi8(ww, toB);
-        const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
-        const __m128i pixels =
-            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
-        __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
-                                       _mm256_mullo_epi16(fillv, f));
-        sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(ringv, b), half));
-        sum = _mm256_srli_epi16(sum, 8);
-        // Each lane packs its two pixels into its low eight bytes.
-        const __m256i out = _mm256_packus_epi16(sum, sum);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+    const QuadColours c = MakeQuadColours(fill, ring);
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) BlendCellQuad(p, row, c);
+}
+
+// The rows of a wide box wholly inside the clip rectangle, as DrawCellPairs draws them,
+// with four pixels at a time where it takes two.
+__attribute__((target("avx2"))) void WideCellRows(const Surface& s, const PlacedCell& c,
+                                                  uint32_t fill, uint32_t ring) {
+    const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
+    const QuadColours quad = MakeQuadColours(fill, ring);
+    const CellColours colours(fill, ring);
+    uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
+    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
+    const int rowBytes = 2 * (c.w + 2);
+    for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+        const int a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
+        const int z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+        int k = 0;
+        for (; k + 2 <= a; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
+        if (k < a) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+        std::fill(p + 2 * a, p + 2 * z, fill);
+        for (k = z; k + 2 <= pairs; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
+        if (k < pairs) BlendCellPair(p + 2 * k, row + 4 * k, colours);
     }
 }
 
@@ -553,6 +832,13 @@ bool& WideVectors() {
 
 void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
               uint32_t ring) {
+#ifdef __x86_64__
+    if (c.solid && WideVectors() && (c.x0 & ~1) >= clip.left && c.x0 + c.w + 1 <= clip.right &&
+        c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
+        WideCellRows(s, c, fill, ring);
+        return;
+    }
+#endif
 #ifdef __SSE2__
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
 #endif
@@ -560,7 +846,7 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
 }
 
 bool CellStampFits(double disc, double hole, double rout) {
-    return disc > 0 && rout > hole && std::max(disc, rout) <= kStampMaxRadius;
+    return disc > 0 && rout > hole && std::max(disc, rout) <= kCellStampMaxRadius;
 }
 
 // Centres an int cannot hold are dropped; the boxes are clipped pixel by pixel.
@@ -734,9 +1020,10 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
     const double hole = std::max(rin, 0.0);
     if (CellStampFits(disc, hole, rout)) {
         if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
-        const CellStamp& st = CellStampFor(disc, hole, rout);
+        CellStampEntry& entry = CellStampFor(disc, hole, rout);
+        const CellStamp& st = entry.stamp;
         const Snapped at = Snap(st.steps, cx, cy);
-        DrawCell(s, clip, Place(st, st.box[at.centre], at.ix, at.iy), Opaque(discRgb),
+        DrawCell(s, clip, Place(st, CellBox(entry, at.centre), at.ix, at.iy), Opaque(discRgb),
                  Opaque(ringRgb));
         return;
     }
@@ -753,11 +1040,11 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
             FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
         return;
     }
-    const CellStamp& st = CellStampFor(disc, hole, rout);
+    CellStampEntry& entry = CellStampFor(disc, hole, rout);
+    const CellStamp& st = entry.stamp;
     const int Q = st.steps;
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(Q, 0.0, cy);
-    const CellStamp::Box* boxes = st.box.data() + line.centre;
 #ifdef __x86_64__
     const bool wide = WideVectors();
 #endif
@@ -766,7 +1053,7 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
         if (!Placeable(cx)) continue;
         int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
         if (qx == Q) qx = 0, ++ix;
-        const PlacedCell c = Place(st, boxes[qx], ix, line.iy);
+        const PlacedCell c = Place(st, CellBox(entry, line.centre + qx), ix, line.iy);
 #ifdef __x86_64__
         // The common box of the smallest cells, four pixels a row from an even column:
         // the last is the box's last or its empty one.
@@ -796,10 +1083,40 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
     if (area.Empty()) return;
     const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+#endif
     for (int j = area.top; j < area.bottom; ++j) {
         const uint8_t* a = alpha + size_t(j - y) * w;
         uint32_t* row = s.bits + size_t(j) * s.stride;
-        for (int i = area.left; i < area.right; ++i) {
+        int i = area.left;
+#ifdef __SSE2__
+        // Four pixels at a time by Blend's arithmetic on 16-bit lanes; a weight of 0 keeps
+        // the pixel.
+        for (; i + 4 <= area.right; i += 4) {
+            int32_t bytes;
+            std::memcpy(&bytes, a + (i - x), 4);
+            if (!bytes) continue;
+            __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+            wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
+            wt = _mm_unpacklo_epi16(wt, wt);
+            const __m128i w01 = _mm_unpacklo_epi32(wt, wt), w23 = _mm_unpackhi_epi32(wt, wt);
+            __m128i* at = reinterpret_cast<__m128i*>(row + i);
+            const __m128i px = _mm_loadu_si128(at);
+            const auto blend = [&](__m128i p, __m128i wv) {
+                const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wv)),
+                                                  _mm_add_epi16(_mm_mullo_epi16(c, wv), half));
+                return _mm_srli_epi16(sum, 8);
+            };
+            const __m128i lo = blend(_mm_unpacklo_epi8(px, zero), w01);
+            const __m128i hi = blend(_mm_unpackhi_epi8(px, zero), w23);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+#endif
+        for (; i < area.right; ++i) {
             const uint32_t v = a[i - x];
             if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
         }

@@ -6,7 +6,9 @@
 // so shapes drawn one after another composite in the order they are drawn. The coverage
 // is the analytic area of the shape in the pixel, rounded to 1/256 for the blend; shapes up
 // to kStampMaxRadius take it from a table made once per pair of radii, for their centre
-// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes).
+// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes). Cells up to
+// kCellStampMaxRadius take theirs from a table per size that gains each snapped centre the
+// first time a cell is drawn there.
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
 // Single-threaded: the small shapes share one cache of precomputed stamps.
 #include <algorithm>
@@ -41,6 +43,9 @@ double DiscQuadrantArea(double r, double X, double Y);
 double PixelCoverage(double r, double x, double y);
 
 constexpr double kStampMaxRadius = 16.0;
+// Cells, a disc and its ring drawn together, take their areas from tables up to this
+// radius.
+constexpr double kCellStampMaxRadius = 200.0;
 
 // The ring of the points whose distance from (cx, cy) lies in [rin, rout], blended in
 // `rgb` (0x00RRGGBB). rin <= 0 makes it a disc; rout <= 0 or rout <= rin draws nothing.
@@ -49,7 +54,7 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
 
 // The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
 // would blend them, in one pass: each pixel takes both areas at once and is rounded once.
-// Up to kStampMaxRadius the centre is snapped to 1/64 of a pixel while the larger of `disc`
+// Up to kCellStampMaxRadius the centre is snapped to 1/64 of a pixel while the larger of `disc`
 // and `rout` is at most 1.5, to 1/128 up to 3 and to 1/32 beyond.
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);

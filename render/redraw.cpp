@@ -13,11 +13,9 @@ void Tform1::Redraw() {
     TDirect2DCanvas canvas(PImage->Canvas(), client);
     canvas.BeginDraw();
     BuildTriangle();
-    TCanvas* gdi = PImage->Canvas();
-    gdi->Brush.Style = TBrushStyle::bsSolid;
-    gdi->Brush.Color = ModeColor[10];
-    gdi->Pen.Style = TPenStyle::psClear;
-    gdi->Rectangle(0, 0, PImage->Width(), PImage->Height());
+    // The renderer starts with the background over the whole image: the pixels the
+    // snapshot shares need not be copied, nor cleared twice.
+    PImage->Picture()->WillCoverAll();
     RenderScreen(&canvas);
     canvas.EndDraw();
     auto snapshot = std::make_unique<TBitmap>();

@@ -194,15 +194,20 @@ struct CellCase {
 
 // Rows of touching cells from just left of the image to past its right edge (odd width, so
 // that pixel pairs end on both sides), in alternating colours, at three heights: each row is
-// drawn in one call, after the row above.
+// drawn in one call, after the row above. Large cells get an image large enough for some
+// of them to lie wholly inside it.
 struct CellRowScene {
-    static constexpr int kWidth = 61, kHeight = 30;
-    static constexpr double kY[] = {5.3, 13.71, 22.06};
+    int width = 61, height = 30;
+    std::vector<double> y = {5.3, 13.71, 22.06};
     std::vector<float> x;
     std::vector<uint32_t> fill, ring;
     explicit CellRowScene(double rout) {
+        if (rout > 8) {
+            width = 2 * static_cast<int>(3 * rout) + 1, height = static_cast<int>(3.4 * rout);
+            y = {rout + 0.3, 1.7 * rout + 0.71, 2.4 * rout + 0.06};
+        }
         const uint32_t fills[] = {0xD02010, 0x10A0E0, 0xF0F000, 0x602080};
-        for (double cx = -0.6; cx < kWidth + rout; cx += 2 * rout * 0.85 + 0.117) {
+        for (double cx = -0.6; cx < width + rout; cx += 2 * rout * 0.85 + 0.117) {
             const size_t i = x.size();
             // Centres on a pixel's edge and on its middle as well, where boxes are narrowest
             // and widest.
@@ -213,9 +218,9 @@ struct CellRowScene {
         }
     }
     void Draw(const Surface& s, const draw::raster::Rect& clip, const CellCase& c) const {
-        for (double y : kY)
-            draw::raster::FillCellRow(s, clip, y, x.data(), fill.data(), ring.data(), int(x.size()),
-                                      c.disc, c.rin, c.rout);
+        for (double cy : y)
+            draw::raster::FillCellRow(s, clip, cy, x.data(), fill.data(), ring.data(),
+                                      int(x.size()), c.disc, c.rin, c.rout);
     }
 };
 
@@ -226,14 +231,14 @@ class CellTest : public ::testing::TestWithParam<CellCase> {};
 TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
     const CellCase c = GetParam();
     const CellRowScene scene(c.rout);
-    Image img(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image img(scene.width, scene.height);
     scene.Draw(img.surface(), img.all(), c);
     double worst = 0, sum = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             double want[3];
             for (int k = 0; k < 3; ++k) want[k] = Channel(kGround, k);
-            for (double cy : CellRowScene::kY)
+            for (double cy : scene.y)
                 for (size_t i = 0; i < scene.x.size(); ++i) {
                     const double dx = x - scene.x[i], dy = y - cy;
                     const double cd = draw::raster::PixelCoverage(c.disc, dx, dy);
@@ -258,13 +263,13 @@ TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
 TEST_P(CellTest, RowCellByCellAndClippedAgree) {
     const CellCase c = GetParam();
     const CellRowScene scene(c.rout);
-    Image row(CellRowScene::kWidth, CellRowScene::kHeight);
-    Image single(CellRowScene::kWidth, CellRowScene::kHeight);
-    Image clipped(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image row(scene.width, scene.height);
+    Image single(scene.width, scene.height);
+    Image clipped(scene.width, scene.height);
     const QRect clip(7, 4, 19, 14);
     scene.Draw(row.surface(), row.all(), c);
     scene.Draw(clipped.surface(), Pixels(clip), c);
-    for (double cy : CellRowScene::kY)
+    for (double cy : scene.y)
         for (size_t i = 0; i < scene.x.size(); ++i)
             draw::raster::FillDiscAndRing(single.surface(), single.all(), scene.x[i], cy, c.disc,
                                           scene.fill[i], c.rin, c.rout, scene.ring[i]);
@@ -280,8 +285,8 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
 TEST_P(CellTest, WideAndNarrowVectorsAgree) {
     const CellCase c = GetParam();
     const CellRowScene scene(c.rout);
-    Image wide(CellRowScene::kWidth, CellRowScene::kHeight);
-    Image narrow(CellRowScene::kWidth, CellRowScene::kHeight);
+    Image wide(scene.width, scene.height);
+    Image narrow(scene.width, scene.height);
     draw::raster::UseWideVectors(true);
     scene.Draw(wide.surface(), wide.all(), c);
     draw::raster::UseWideVectors(false);
@@ -295,7 +300,10 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                                            CellCase{"Rows256", 1.18, 1.08, 2.08, 4},
                                            CellCase{"Rows100", 4.3, 4.0, 5.2, 8},
                                            CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 4},
-                                           CellCase{"Solid", 1.5, 0.0, 1.0, 3}),
+                                           CellCase{"Solid", 1.5, 0.0, 1.0, 3},
+                                           CellCase{"Rows20", 14.2, 13.8, 15.3, 8},
+                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 8},
+                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 8}),
                          [](const ::testing::TestParamInfo<CellCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -318,6 +326,26 @@ TEST(CellTest, NothingForInvalidCells) {
     draw::raster::FillCellRow(img.surface(), img.all(), 5.5, x, fill, ring, 3, 1.0, 0.5, 1.5);
     EXPECT_NE(img.at(10, 5), kGround);
     EXPECT_EQ(img.at(18, 5), kGround);
+}
+
+// Wide masks are blended several pixels at a time: every level, on rows whose width leaves
+// a remainder, over two grounds.
+TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
+    constexpr int kW = 37, kH = 8;
+    std::vector<uint8_t> mask(size_t(kW) * kH);
+    for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
+    for (const uint32_t ground : {0x000000u, 0x8040C0u}) {
+        Image img(kW + 3, kH);
+        draw::raster::FillRect(img.surface(), img.all(), ground);
+        draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_LE(
+                    Error(img.at(x + 1, y), ground, 0xF0A010, mask[size_t(y) * kW + x] / 255.0), 1)
+                    << x << "," << y;
+        EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
+        EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
+    }
 }
 
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
