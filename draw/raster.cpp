@@ -471,6 +471,7 @@ struct CellStampEntry {
     std::vector<uint8_t> scratch;
     std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
     std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
+    std::vector<uint8_t> ringRow;   // and of (0, 256)
 };
 
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
@@ -493,7 +494,11 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     c.scratch.assign(size_t(side) * side * 2, 0);
     c.solid.assign(size_t(side) * 2, 0);
     c.solidRow.resize(size_t(side) * 2);
-    for (int d = 0; d < side; ++d) c.solidRow[2 * d] = EncodeWeight(256), c.solidRow[2 * d + 1] = 0;
+    c.ringRow.resize(size_t(side) * 2);
+    for (int d = 0; d < side; ++d) {
+        c.solidRow[2 * d] = EncodeWeight(256), c.solidRow[2 * d + 1] = 0;
+        c.ringRow[2 * d] = 0, c.ringRow[2 * d + 1] = EncodeWeight(256);
+    }
 }
 
 // The box of the centre (ix + qx / Q, iy + qy / Q): pixel (d, e) from (ix - reach, iy - reach).
@@ -524,8 +529,26 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
         c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
         int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
-        for (int d = d0; d < d1; ++d) {
-            if (d == solid0) d = solid1;
+        // Wholly inside the outer circle and clear of the hole, a pixel is the ring's alone.
+        const int ring0 = std::max(outer.FullFirst(), outer.First());
+        const int ring1 = std::min(outer.FullLast(), outer.Last());
+        const bool hole = inner && inner->First() < inner->Last();
+        // The runs skipped below, left to right: the ring's left of the hole, the solid one
+        // and the ring's right of it.
+        const int runs[3][2] = {{ring0, hole ? std::min(ring1, inner->First()) : ring1},
+                                {solid0, solid1},
+                                {hole ? std::max(ring0, inner->Last()) : ring1, ring1}};
+        int skip[3][2], skips = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int a = runs[k][0], z = runs[k][1];
+            if (a >= z) continue;
+            skip[skips][0] = a, skip[skips][1] = z, ++skips;
+            if (k == 1) continue;
+            std::memcpy(row + 2 * a, c.ringRow.data(), size_t(2) * (z - a));
+            first = std::min(first, a), last = std::max(last, z);
+        }
+        for (int d = d0, k = 0; d < d1; ++d) {
+            while (k < skips && d == skip[k][0]) d = skip[k++][1];
             if (d >= d1) break;
             double cr = outer.At(d);
             if (inner) cr = std::clamp(cr - inner->At(d), 0.0, 1.0);
