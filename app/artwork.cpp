@@ -14,9 +14,8 @@ constexpr QRgb kKey = 0xFFFF00FF;  // transparent colour of the glyphs
 
 QImage Blank(int w, int h, bool alpha) {
     QImage img(w, h, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    // 96 pixels per inch, so that the name's points do not follow the screen.
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
+    // So that the name's points do not follow the screen.
+    vcl::SetDesignDpi(img);
     img.fill(alpha ? QColor(Qt::transparent) : QColor::fromRgb(kKey));
     return img;
 }

@@ -74,6 +74,11 @@ class TMetafileCanvas {
     vcl::TPen Pen;
     // Name, size in points at 96 pixels per inch, colour; the style is never changed.
     vcl::TFont Font;
+    // The same font through the calls the screen canvas takes.
+    void SetFontName(const QString& name) { Font.Name = name; }
+    void SetFontSize(int points) { Font.SetSize(points); }
+    void SetFontColor(vcl::TColor c) { Font.Color = c; }
+    int FontSize() const { return Font.Size(); }
 
     void FillRect(const vcl::TRect& r);
     void Ellipse(int left, int top, int right, int bottom);

@@ -18,8 +18,7 @@ namespace {
 QPaintDevice* MetricsDevice() {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(3780);
-        img.setDotsPerMeterY(3780);
+        vcl::SetDesignDpi(img);
         return img;
     }();
     return &device;
@@ -89,8 +88,7 @@ void TextFace::RenderMasks() {
     const int pad = 2 + metrics_.height() / 4;
     const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
-    canvas.setDotsPerMeterX(3780);  // as the metrics, not the screen
-    canvas.setDotsPerMeterY(3780);
+    vcl::SetDesignDpi(canvas);  // as the metrics, not the screen
     masks_.assign(10 * kPhases, Mask{});
     for (int d = 0; d < 10; ++d) {
         for (int p = 0; p < kPhases; ++p) {

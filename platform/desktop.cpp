@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics.h"
+
 namespace vcl {
 
 QByteArray PlatformPlugins(const QByteArray& chosen, const QByteArray& waylandDisplay,
@@ -25,7 +27,8 @@ void PrepareDesktop() {
 void UseDefaultFontInPixels() {
     QFont font = QApplication::font();
     if (font.pixelSize() > 0) return;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96 / 72))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(font.pointSizeF() * kDesignDpi / 72))));
     QApplication::setFont(font);
 }
 

@@ -83,17 +83,6 @@ class GdiPainter {
 
 TBitmap::TBitmap() : canvas_(this) {}
 
-namespace {
-
-// Images are 96 pixels per inch, whatever the screen says, so text sized in points on
-// them keeps its pixel size.
-void SetDesignDpi(QImage& image) {
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-}
-
-}  // namespace
-
 void TBitmap::Reallocate(int w, int h) {
     QImage next(ToDevice(w, ratio_), ToDevice(h, ratio_), QImage::Format_RGB32);
     next.fill(Qt::white);
@@ -234,13 +223,10 @@ bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, i
     // Both rectangles in device pixels, each by its own bitmap's ratio.
     const double rd = dest->Bitmap()->PixelRatio(), rs = src->Bitmap()->PixelRatio();
     if (rd != 1 || rs != 1) {
-        auto edge = [](double v, double ratio) {
-            return static_cast<int>(std::clamp(std::round(v * ratio), -1e9, 1e9));
-        };
-        const int dr = edge(1.0 * xDest + wDest, rd), db = edge(1.0 * yDest + hDest, rd);
-        const int sr = edge(1.0 * xSrc + wSrc, rs), sb = edge(1.0 * ySrc + hSrc, rs);
-        xDest = edge(xDest, rd), yDest = edge(yDest, rd);
-        xSrc = edge(xSrc, rs), ySrc = edge(ySrc, rs);
+        const int dr = ToDevice(1.0 * xDest + wDest, rd), db = ToDevice(1.0 * yDest + hDest, rd);
+        const int sr = ToDevice(1.0 * xSrc + wSrc, rs), sb = ToDevice(1.0 * ySrc + hSrc, rs);
+        xDest = ToDevice(xDest, rd), yDest = ToDevice(yDest, rd);
+        xSrc = ToDevice(xSrc, rs), ySrc = ToDevice(ySrc, rs);
         wDest = dr - xDest, hDest = db - yDest, wSrc = sr - xSrc, hSrc = sb - ySrc;
         if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return false;
     }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -50,8 +51,16 @@ class TBitmap;
 
 // A coordinate in our pixels as a device pixel edge: rectangles map edge by edge, so that
 // neighbours stay neighbours at any ratio.
+// Far coordinates are held to a billion, so that they stay ints.
 inline int ToDevice(double v, double ratio) {
-    return static_cast<int>(std::round(v * ratio));
+    return static_cast<int>(std::clamp(std::round(v * ratio), -1e9, 1e9));
+}
+
+// Images are 96 pixels per inch, whatever the screen says, so that text sized in points
+// on them keeps its pixel size.
+inline void SetDesignDpi(QImage& image) {
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
 }
 
 // The GDI-like canvas of a bitmap. Every call paints at once.
@@ -99,8 +108,6 @@ class TBitmap {
     // Every pixel is about to be painted over: pixels shared with a copy are not copied.
     void WillCoverAll();
     bool Empty() const { return image_.isNull() || width_ == 0 || height_ == 0; }
-    // The bitmap's own rectangle, in its own pixels.
-    TRect BoundsRect() const { return Rect(0, 0, width_, height_); }
 
     TCanvas* Canvas() { return &canvas_; }
     // Device pixels; the image carries the ratio, so a painter on it draws in our pixels.

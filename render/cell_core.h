@@ -49,38 +49,8 @@ constexpr uint32_t OutlineColor(uint32_t fill, uint32_t lift, uint32_t mask, boo
     return borders ? (fill | lift) & mask : fill;
 }
 
-// The two canvas dialects: the screen canvas keeps its font behind setters, as its faces
-// follow the font; the recording canvas keeps a plain font.
-template <class Canvas>
-int FontSizeOf(const Canvas& c) {
-    if constexpr (requires { c.Font.Size(); })
-        return c.Font.Size();
-    else
-        return c.FontSize();
-}
-template <class Canvas>
-void SetFontSizeOf(Canvas& c, int points) {
-    if constexpr (requires { c.Font.SetSize(points); })
-        c.Font.SetSize(points);
-    else
-        c.SetFontSize(points);
-}
-template <class Canvas>
-void SetFontNameOf(Canvas& c, const QString& name) {
-    if constexpr (requires { c.Font.Name = name; })
-        c.Font.Name = name;
-    else
-        c.SetFontName(name);
-}
-template <class Canvas>
-void SetFontColorOf(Canvas& c, uint32_t colour) {
-    if constexpr (requires { c.Font.Color = colour; })
-        c.Font.Color = colour;
-    else
-        c.SetFontColor(colour);
-}
-
-// A look provides:
+// A canvas takes the screen canvas's calls (Brush, Pen, FillRect, SetFontName,
+// SetFontSize, FontSize, SetFontColor, TextWidth, TextHeight, TextOut). A look provides:
 //   q, area, rows, textLimit           the quantities, the background rectangle, the rows
 //                                      drawn, the width "77" must stay below
 //   Centre(s, n, r), TextAnchor(c)     a cell's centre, and the point its text centres on
@@ -100,14 +70,14 @@ int DrawCells(const LodraState& s, Canvas& canvas, const Look& look) {
     canvas.FillRect(look.area);
     canvas.Pen.Style = TPenStyle::psSolid;
     canvas.Pen.Width = q.penWidth;
-    SetFontNameOf(canvas, "arial");
-    SetFontSizeOf(canvas, q.startTextSize);
+    canvas.SetFontName("arial");
+    canvas.SetFontSize(q.startTextSize);
     if (withText) {
         // The widest two-digit text must stay narrower than the radius.
-        while (FontSizeOf(canvas) > 2 && canvas.TextWidth("77") >= look.textLimit)
-            SetFontSizeOf(canvas, FontSizeOf(canvas) - 1);
+        while (canvas.FontSize() > 2 && canvas.TextWidth("77") >= look.textLimit)
+            canvas.SetFontSize(canvas.FontSize() - 1);
     }
-    const int textSize = FontSizeOf(canvas);
+    const int textSize = canvas.FontSize();
 
     for (int n = 0; n < look.rows; ++n) {
         for (int r = 0; r <= n; ++r) {
@@ -121,8 +91,8 @@ int DrawCells(const LodraState& s, Canvas& canvas, const Look& look) {
                 const QString text = CellText(s, n, r);
                 const int size = CellTextSize(s, n, r, textSize);
                 if (size > 0 && !text.isEmpty()) {
-                    SetFontColorOf(canvas, IsDarkColor(fill) ? 0xFFFFFFu : 0u);
-                    SetFontSizeOf(canvas, size);
+                    canvas.SetFontColor(IsDarkColor(fill) ? 0xFFFFFFu : 0u);
+                    canvas.SetFontSize(size);
                     canvas.Brush.Style = TBrushStyle::bsClear;
                     const int halfW = canvas.TextWidth(text) / 2;
                     const int halfH = canvas.TextHeight("7") / 2;
