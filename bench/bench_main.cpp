@@ -14,15 +14,16 @@
 
 namespace {
 
-// Keeps the real time per iteration and the counters of every run while printing as usual.
+// Keeps the real time per iteration and the counters of every run, by the names the
+// benchmarks were registered under, while printing as usual.
 class Recorder : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                seconds[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-                for (const auto& [name, c] : r.counters)
-                    counters[r.benchmark_name() + ":" + name] = c.value;
+                const std::string& benchmark = r.run_name.function_name;
+                seconds[benchmark] = r.real_accumulated_time / r.iterations;
+                for (const auto& [name, c] : r.counters) counters[benchmark + ":" + name] = c.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }

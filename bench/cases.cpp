@@ -5,7 +5,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "bench/sprite_reference.h"
 #include "model/drawing_area.h"
@@ -54,22 +58,78 @@ void RenderCase(Tform1* f, const std::string& picture, int rows, Engine engine) 
              });
 }
 
-// The sprite blitter on its own image, its sprites made before the clock starts; "diff"
-// is its mean difference from RenderScreen's picture in levels of 255.
+// A shared machine makes two times taken seconds apart differ by more than the targets
+// allow, so a ratio comes from blocks of the measured and the reference call run in turn,
+// each block about 10 ms: the counter "ratio" is the median of the blocks' ratios, and
+// "measured" and "reference" their median times a call in microseconds.
+struct Side {
+    std::function<void()> start;  // before each block, untimed
+    std::function<void()> call;
+};
+void RegisterPair(const std::string& name, std::function<void(benchmark::State&)> setUp,
+                  Side measured, Side reference) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlocks = 15;
+    constexpr double kBlockSeconds = 0.01;
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [=](benchmark::State& st) {
+            setUp(st);
+            // Seconds a call of one side, over n calls after its start.
+            const auto block = [](const Side& side, int n) {
+                side.start();
+                const auto t0 = Clock::now();
+                for (int i = 0; i < n; ++i) side.call();
+                return std::chrono::duration<double>(Clock::now() - t0).count() / n;
+            };
+            const auto callsFor = [](double seconds) {
+                return std::max(1, static_cast<int>(kBlockSeconds / std::max(seconds, 1e-7)));
+            };
+            const int nm = callsFor(block(measured, 1)), nr = callsFor(block(reference, 1));
+            std::vector<double> ratios, tm, tr;
+            for (auto _ : st) {
+                const auto t0 = Clock::now();
+                for (int b = 0; b < kBlocks; ++b) {
+                    tm.push_back(block(measured, nm));
+                    tr.push_back(block(reference, nr));
+                    ratios.push_back(tm.back() / tr.back());
+                }
+                st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+            }
+            const auto median = [](std::vector<double> v) {
+                std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+                return v[v.size() / 2];
+            };
+            st.counters["ratio"] = median(ratios);
+            st.counters["measured"] = median(tm) * 1e6;
+            st.counters["reference"] = median(tr) * 1e6;
+        })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// RenderScreen against the sprite blitter on its own image, its sprites made before the
+// clock starts; "diff" is its mean difference from RenderScreen's picture in levels of 255.
 void SpriteCase(Tform1* f, const std::string& picture, int rows) {
-    Register(Name("SpriteReference", picture, rows), [f, rows](benchmark::State& st) {
-        Show(*f, rows, 2);
-        Render(*f, Engine::Exact);
-        const QImage ours = f->PImage->Picture()->Image().copy();
-        QImage image(ours.size(), QImage::Format_RGB32);
-        SpriteRenderer sprites;
-        sprites.Render(*f, image);
-        st.counters["diff"] = MeanDifference(ours, image);
-        for (auto _ : st) {
-            sprites.Render(*f, image);
-            benchmark::DoNotOptimize(image.constBits());
-        }
-    });
+    auto sprites = std::make_shared<SpriteRenderer>();
+    auto image = std::make_shared<QImage>();
+    const auto nothing = [] {};
+    RegisterPair(
+        Name("AgainstSprites", picture, rows),
+        [=](benchmark::State& st) {
+            Show(*f, rows, 2);
+            Render(*f, Engine::Exact);
+            const QImage ours = f->PImage->Picture()->Image().copy();
+            *image = QImage(ours.size(), QImage::Format_RGB32);
+            sprites->Render(*f, *image);
+            st.counters["diff"] = MeanDifference(ours, *image);
+        },
+        {nothing, [f] { Render(*f, Engine::Exact); }},
+        {nothing, [f, sprites, image] {
+             sprites->Render(*f, *image);
+             benchmark::DoNotOptimize(image->constBits());
+         }});
 }
 
 void RedrawCases(Tform1* f, const std::string& picture, int rows) {
@@ -77,18 +137,26 @@ void RedrawCases(Tform1* f, const std::string& picture, int rows) {
         Show(*f, rows, 2);
         for (auto _ : st) f->Redraw();
     });
-    // A resize step: another radius each time.
-    Register(Name("RedrawNewRadius", picture, rows), [f, rows](benchmark::State& st) {
-        Show(*f, rows, 2);
-        const int32_t wx = f->wx;
-        int step = 0;
-        for (auto _ : st) {
-            f->wx = wx - 1 - (step++ % kResizeWalk);
-            f->Redraw();
-        }
-        f->wx = wx;
-        f->Redraw();
-    });
+    // A resize step, another radius each call, against a redraw at the picture's own radius
+    // (redrawn once untimed, since the walk pushes its tables out).
+    auto wx = std::make_shared<int32_t>(0);
+    auto step = std::make_shared<int>(0);
+    RegisterPair(
+        Name("NewRadius", picture, rows),
+        [=](benchmark::State&) {
+            Show(*f, rows, 2);
+            *wx = f->wx;
+        },
+        {[] {},
+         [=] {
+             f->wx = *wx - 1 - ((*step)++ % kResizeWalk);
+             f->Redraw();
+         }},
+        {[=] {
+             f->wx = *wx;
+             f->Redraw();
+         },
+         [f] { f->Redraw(); }});
 }
 
 void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
@@ -184,12 +252,9 @@ std::vector<Target> Targets() {
     for (const Monitor& m : kMonitors)
         for (int rows : kSweepRows) {
             const std::string where = std::string(m.name) + " " + std::to_string(rows);
-            sprite.measures.push_back(
-                {Name("RenderScreen", m.name, rows), Name("SpriteReference", m.name, rows), "",
-                 where});
-            diff.measures.push_back({Name("SpriteReference", m.name, rows), "", "diff", where});
-            radius.measures.push_back(
-                {Name("RedrawNewRadius", m.name, rows), Name("Redraw", m.name, rows), "", where});
+            sprite.measures.push_back({Name("AgainstSprites", m.name, rows), "", "ratio", where});
+            diff.measures.push_back({Name("AgainstSprites", m.name, rows), "", "diff", where});
+            radius.measures.push_back({Name("NewRadius", m.name, rows), "", "ratio", where});
         }
     t.push_back(sprite);
     t.push_back(diff);
