@@ -879,21 +879,31 @@ bool Placeable(double c) {
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
 // one: every cell of a row of cells shares them, so they are kept for the last centre
-// line of each radius.
+// lines and radii.
 struct DiscLines {
     double r = -1, cy = 0;
     int j0 = 0;
     std::vector<Line> lines;
     std::vector<double> Fb;
+    unsigned long long used = 0;
 };
 
+// A ring holds the lines of both its circles at once: a miss replaces the least recently
+// used entry, never the one returned last.
 const DiscLines& LinesFor(double r, double cy) {
     static std::array<DiscLines, 4> cache;
-    static size_t next = 0;
-    for (const DiscLines& d : cache)
-        if (d.r == r && d.cy == cy) return d;
-    DiscLines& d = cache[next];
-    next = (next + 1) % cache.size();
+    static unsigned long long clock = 0;
+    ++clock;
+    for (DiscLines& d : cache)
+        if (d.r == r && d.cy == cy) {
+            d.used = clock;
+            return d;
+        }
+    DiscLines& d = *std::min_element(cache.begin(), cache.end(),
+                                     [](const DiscLines& a, const DiscLines& b) {
+                                         return a.used < b.used;
+                                     });
+    d.used = clock;
     d.r = r, d.cy = cy;
     d.j0 = static_cast<int>(std::floor(cy - r));
     const int j1 = static_cast<int>(std::ceil(cy + r));

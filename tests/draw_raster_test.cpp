@@ -145,6 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{-3.5, 10.2, 0, 9.0, 8},     // reaching past the left edge
                       RingCase{78.9, 69.4, 0, 25.0, 1}));  // past the right and bottom
 
+// A large ring reuses the lines of circles drawn before it: the lines of its outer circle
+// must outlast the making of its inner one's.
+TEST(RingTest, LargeRingIsExactAfterOtherCirclesOnItsLine) {
+    const double cx = 40.41, cy = 35.33, rin = 19.6, rout = 22.5;
+    Image scratch(80, 70);
+    for (double r : {rout, 17.0, 18.0, 21.0})
+        draw::raster::FillAnnulus(scratch.surface(), scratch.all(), cx, cy, 0, r, kInk);
+    Image img(80, 70);
+    draw::raster::FillAnnulus(img.surface(), img.all(), cx, cy, rin, rout, kInk);
+    double worst = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            worst = std::max(worst, Error(img.at(x, y), kGround, kInk,
+                                          RingCoverage(rin, rout, x - cx, y - cy)));
+    EXPECT_LE(worst, 1);
+}
+
 TEST(RingTest, NothingForEmptyOrInvalidRings) {
     const RingCase none[] = {{40, 30, 0, 0, 0},   {40, 30, 0, -3, 0},   {40, 30, 5, 5, 0},
                              {40, 30, 6, 5, 0},   {NAN, 30, 0, 5, 0},   {40, INFINITY, 0, 5, 0},
