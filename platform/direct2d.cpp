@@ -89,12 +89,8 @@ draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {
 }
 
 void TDirect2DCanvas::Flush() {
+    QueueHeldDisc();
     if (row_.count) DrawRow();
-    if (!disc_.held) return;
-    disc_.held = false;
-    Start();
-    draw::raster::FillAnnulus(surface_, clip_, disc_.x * scale_, disc_.y * scale_, 0.0,
-                              disc_.r * scale_, Rgb(disc_.colour));
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {

@@ -14,8 +14,12 @@
 //   radius, outline radius and pen width, each with its own two colours. A cell that does
 //   not fit draws the row first. A row is one rasterizer call that blends each cell's disc
 //   and ring in one pass.
-// - Anything else that draws first draws the row, then the held circle: FillRect, TextOut,
-//   any other ellipse, a FillEllipse while a circle is held, EndDraw, and the GDI calls of
+// - A held circle that gets no outline (another circle comes first) joins the row as a
+//   cell without a ring, and an outline of a circle with a solid pen and no held circle as
+//   a cell without a disc: pictures without outlines, or with discs too small to draw,
+//   are rows of cells as well.
+// - Anything else that draws first draws the held circle as a cell of its own and then the
+//   row: FillRect, TextOut, any other ellipse, EndDraw, and the GDI calls of
 //   the bitmap's own canvas (TCanvas::Rectangle, FillRect, StretchDraw), which reach this
 //   canvas through the flush callback it leaves on the bitmap from BeginDraw to EndDraw
 //   (TBitmap::FlushActive), then paint with its painter once it has one.
@@ -72,7 +76,7 @@ class TDirect2DCanvas {
     void FillEllipse(const D2D1_ELLIPSE& e) {
         // The held circle (see the top of this file).
         if (begun_ && Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
-            if (disc_.held) Flush();
+            QueueHeldDisc();
             disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
             return;
         }
@@ -80,10 +84,15 @@ class TDirect2DCanvas {
     }
     // A stroke of the pen's width and colour centred on the ellipse's outline.
     void DrawEllipse(const D2D1_ELLIPSE& e) {
-        if (disc_.held && disc_.x == e.x && disc_.y == e.y && e.radiusX == e.radiusY &&
-            e.radiusX > 0 && Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
-            disc_.held = false;
-            QueueCell(e.radiusX);
+        if (begun_ && Exact() && e.radiusX == e.radiusY && e.radiusX > 0 &&
+            Pen.Style == TPenStyle::psSolid && Pen.Width > 0) {
+            if (disc_.held && disc_.x == e.x && disc_.y == e.y) {
+                disc_.held = false;
+                QueueCell(e.x, e.y, disc_.r, disc_.colour, e.radiusX, Pen.Width);
+                return;
+            }
+            QueueHeldDisc();
+            QueueCell(e.x, e.y, 0, 0, e.radiusX, Pen.Width);
             return;
         }
         DrawEllipseOther(e);
@@ -107,7 +116,7 @@ class TDirect2DCanvas {
     bool begun_ = false;
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
-    // Draws the waiting row, then the held circle.
+    // Draws the held circle and the waiting row.
     void Flush();
     struct HeldDisc {
         bool held = false;
@@ -123,19 +132,25 @@ class TDirect2DCanvas {
         float x[kCapacity];
         TColor fill[kCapacity], ring[kCapacity];
     };
-    // The held disc with its outline of `radius` joins the row.
-    void QueueCell(float radius) {
+    // A cell about (x, y) joins the row: a disc of radius `disc` (none if 0) and the outline
+    // of `radius` in the pen's colour drawn `pen` wide (none if 0).
+    void QueueCell(float x, float y, float disc, TColor fill, float radius, int pen) {
         CellRow& row = row_;
         if (row.count == CellRow::kCapacity ||
-            (row.count && (row.y != disc_.y || row.disc != disc_.r || row.radius != radius ||
-                           row.penWidth != Pen.Width)))
+            (row.count && (row.y != y || row.disc != disc || row.radius != radius ||
+                           row.penWidth != pen)))
             DrawRow();
-        if (!row.count)
-            row.y = disc_.y, row.disc = disc_.r, row.radius = radius, row.penWidth = Pen.Width;
-        row.x[row.count] = disc_.x;
-        row.fill[row.count] = disc_.colour;
+        if (!row.count) row.y = y, row.disc = disc, row.radius = radius, row.penWidth = pen;
+        row.x[row.count] = x;
+        row.fill[row.count] = fill;
         row.ring[row.count] = Pen.Color;
         ++row.count;
+    }
+    // The held circle, if any, joins the row as a cell without an outline.
+    void QueueHeldDisc() {
+        if (!disc_.held) return;
+        disc_.held = false;
+        QueueCell(disc_.x, disc_.y, disc_.r, disc_.colour, 0, 0);
     }
     void DrawRow();
     CellRow row_;
