@@ -123,6 +123,18 @@ void TextFace::RenderMasks() {
     }
 }
 
+const QPainterPath& TextFace::Outline(const QString& text) {
+    // A picture has a few texts of each size; a face seldom sees more than a few dozen.
+    if (outlines_.size() > 256) outlines_.clear();
+    auto it = outlines_.find(text);
+    if (it == outlines_.end()) {
+        QPainterPath path;
+        path.addText(0, 0, font_, text);
+        it = outlines_.emplace(text, std::move(path)).first;
+    }
+    return it->second;
+}
+
 bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
     if (!Digits(text) || metrics_.height() > kMaxMaskPixels) return false;

@@ -5,9 +5,11 @@
 // of laying out glyphs for every cell.
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,13 @@ class TextFace {
     static constexpr int kPhases = 8;          // glyph positions per pixel
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
 
+    // Whether the face is too large for masks.
+    bool Large() const { return metrics_.height() > kMaxMaskPixels; }
+    // The outline of a text with the pen at (0, 0) on the baseline, kept: Qt fills the
+    // outlines of glyphs this large anyway, and a kept one comes out the same each time,
+    // whatever Qt's font engines have done in between.
+    const QPainterPath& Outline(const QString& text);
+
   private:
     TextFace(const QString& name, int points, double scale);
     struct Mask {
@@ -56,6 +65,7 @@ class TextFace {
     std::array<int, 10> advance64_{};  // digit advances in 1/64 pixel, as Qt lays them out
     std::array<int, 100> kern64_{};    // [left * 10 + right]: what the pair adds to the two
     std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
+    std::map<QString, QPainterPath> outlines_;
 };
 
 }  // namespace draw

@@ -175,6 +175,11 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (Exact() && DeviceFace().DrawDigits(surface_, clip_, ToDevice(x, scale_),
                                            ToDevice(y, scale_), text, Rgb(fontColor_)))
         return;
+    if (Exact() && face.Large()) {
+        painter_->fillPath(face.Outline(text).translated(x, y + face.Metrics().ascent()),
+                           ToQColor(fontColor_));
+        return;
+    }
     painter_->setFont(face.Font());
     painter_->setPen(ToQColor(fontColor_));
     painter_->drawText(QPoint(x, y + face.Metrics().ascent()), text);

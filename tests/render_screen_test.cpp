@@ -326,6 +326,35 @@ TEST_P(FillAndRingTest, CentreRingAndOutside) {
 INSTANTIATE_TEST_SUITE_P(Borders, FillAndRingTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+// The rasterizer and the text faces keep tables between pictures: a picture drawn again
+// after others must come out as it did the first time. On a 1920 x 1080 monitor the
+// cells of one and two rows are too large for tables and are drawn directly.
+TEST_F(FormTest, APictureDrawnAgainAfterOthersIsTheSame) {
+    system.monitors = {{vcl::Rect(0, 0, 1920, 1080), vcl::Rect(0, 0, 1920, 1040)}};
+    auto f = MakeForm();
+    for (int i = 0; i < 4; ++i) f->ModeColor[i] = kFills[i];
+    struct Scene {
+        int rows, text;
+        bool borders;
+    };
+    std::vector<Scene> scenes;
+    for (int rows : {1, 2, 3, 6, 20, 100, 512})
+        for (int text : {0, 2})
+            for (bool borders : {false, true}) scenes.push_back({rows, text, borders});
+    auto draw = [&](const Scene& s) {
+        f->LineNo = s.rows, f->ShowvalMode = s.text, f->bdrStyle = s.borders;
+        f->Redraw();
+        return f->PImage->Picture()->Image().copy();
+    };
+    std::vector<QImage> first;
+    for (const Scene& s : scenes) first.push_back(draw(s));
+    for (size_t i = scenes.size(); i-- > 0;) {
+        const Scene& s = scenes[i];
+        EXPECT_TRUE(draw(s) == first[i])
+            << s.rows << " rows, text " << s.text << ", borders " << s.borders;
+    }
+}
+
 TEST_F(PictureTest, BackgroundAroundAndBetweenCells) {
     f->Redraw();
     const int w = f->PImage->Width(), h = f->PImage->Height();
