@@ -53,16 +53,27 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
 TextFace::TextFace(const QString& name, int points, double scale)
     : font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
       metrics_(font_, MetricsDevice()) {
+    advance64_.fill(kUnmeasured);
+    kern64_.fill(kUnmeasured);
+}
+
+int TextFace::LaidOut64(const QString& text) const {
     const QFontMetricsF exact(font_, MetricsDevice());
-    auto advance64 = [&exact](const QString& text) {
-        return static_cast<int>(std::lround(exact.horizontalAdvance(text) * 64));
-    };
-    for (int d = 0; d < 10; ++d) advance64_[d] = advance64(QString(QChar('0' + d)));
-    // The font's kerning pairs, as the layout of two digits applies them.
-    for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 10; ++b)
-            kern64_[a * 10 + b] =
-                advance64(QString(QChar('0' + a)) + QChar('0' + b)) - advance64_[a] - advance64_[b];
+    return static_cast<int>(std::lround(exact.horizontalAdvance(text) * 64));
+}
+
+int TextFace::DigitAdvance64(int d) const {
+    if (advance64_[d] == kUnmeasured) advance64_[d] = LaidOut64(QString(QChar('0' + d)));
+    return advance64_[d];
+}
+
+// The font's kerning of a pair, as the layout of the two digits applies it.
+int TextFace::Kern64(int left, int right) const {
+    int& k = kern64_[left * 10 + right];
+    if (k == kUnmeasured)
+        k = LaidOut64(QString(QChar('0' + left)) + QChar('0' + right)) - DigitAdvance64(left) -
+            DigitAdvance64(right);
+    return k;
 }
 
 bool TextFace::Digits(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,14 +57,22 @@ class TextFace {
     // The pen's step after digit i of a text of digits, the pair with the next one kerned.
     int Advance64(const QString& digits, qsizetype i) const {
         const int d = digits[i].unicode() - '0';
-        if (i + 1 == digits.size()) return advance64_[d];
-        return advance64_[d] + kern64_[d * 10 + (digits[i + 1].unicode() - '0')];
+        if (i + 1 == digits.size()) return DigitAdvance64(d);
+        return DigitAdvance64(d) + Kern64(d, digits[i + 1].unicode() - '0');
     }
+    // Laying out a text costs a shaping run: each digit and pair is measured when a text
+    // first needs it, since a face made at every step of a resize needs only a few.
+    static constexpr int kUnmeasured = INT_MIN;
+    int DigitAdvance64(int d) const;
+    int Kern64(int left, int right) const;
+    int LaidOut64(const QString& text) const;
 
     QFont font_;
     QFontMetrics metrics_;
-    std::array<int, 10> advance64_{};  // digit advances in 1/64 pixel, as Qt lays them out
-    std::array<int, 100> kern64_{};    // [left * 10 + right]: what the pair adds to the two
+    // Digit advances in 1/64 pixel as Qt lays them out, and [left * 10 + right] what a pair
+    // adds to the two; kUnmeasured until measured.
+    mutable std::array<int, 10> advance64_;
+    mutable std::array<int, 100> kern64_;
     std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
     std::map<QString, QPainterPath> outlines_;
 };
