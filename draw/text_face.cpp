@@ -91,47 +91,42 @@ int TextFace::Width(const QString& text) const {
     return (sum + 32) >> 6;
 }
 
-void TextFace::RenderMasks() {
-    if (maskBytes > kMaskBudget) {
-        for (auto& [key, face] : Faces()) face->masks_.clear();
-        maskBytes = 0;
-    }
+const TextFace::Mask& TextFace::MaskOf(int digit, int phase) {
+    if (masks_.empty()) masks_.assign(10 * kPhases, Mask{});
+    Mask& m = masks_[digit * kPhases + phase];
+    if (m.made) return m;
+    m.made = true;
     const int pad = 2 + metrics_.height() / 4;
     const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     vcl::SetDesignDpi(canvas);  // as the metrics, not the screen
-    masks_.assign(10 * kPhases, Mask{});
-    for (int d = 0; d < 10; ++d) {
-        for (int p = 0; p < kPhases; ++p) {
-            canvas.fill(Qt::transparent);
-            {
-                QPainter painter(&canvas);
-                painter.setFont(font_);
-                painter.setPen(Qt::white);
-                painter.drawText(QPointF(pad + p / double(kPhases), pad + metrics_.ascent()),
-                                 QString(QChar('0' + d)));
-            }
-            int x0 = width, y0 = height, x1 = 0, y1 = 0;
-            for (int y = 0; y < height; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-                for (int x = 0; x < width; ++x)
-                    if (qAlpha(line[x])) {
-                        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
-                        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-                    }
-            }
-            Mask& m = masks_[d * kPhases + p];
-            if (x0 >= x1) continue;
-            m.left = x0 - pad, m.top = y0 - pad, m.width = x1 - x0, m.height = y1 - y0;
-            m.alpha.resize(size_t(m.width) * m.height);
-            for (int y = 0; y < m.height; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
-                for (int x = 0; x < m.width; ++x)
-                    m.alpha[size_t(y) * m.width + x] = static_cast<uint8_t>(qAlpha(line[x0 + x]));
-            }
-            maskBytes += m.alpha.size();
-        }
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(font_);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(pad + phase / double(kPhases), pad + metrics_.ascent()),
+                         QString(QChar('0' + digit)));
     }
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(line[x])) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    }
+    if (x0 >= x1) return m;
+    m.left = x0 - pad, m.top = y0 - pad, m.width = x1 - x0, m.height = y1 - y0;
+    m.alpha.resize(size_t(m.width) * m.height);
+    for (int y = 0; y < m.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
+        for (int x = 0; x < m.width; ++x)
+            m.alpha[size_t(y) * m.width + x] = static_cast<uint8_t>(qAlpha(line[x0 + x]));
+    }
+    maskBytes += m.alpha.size();
+    return m;
 }
 
 const QPainterPath& TextFace::Outline(const QString& text) {
@@ -149,7 +144,10 @@ const QPainterPath& TextFace::Outline(const QString& text) {
 bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
     if (!Digits(text) || metrics_.height() > kMaxMaskPixels) return false;
-    if (masks_.empty()) RenderMasks();
+    if (maskBytes > kMaskBudget) {
+        for (auto& [key, face] : Faces()) face->masks_.clear();
+        maskBytes = 0;
+    }
     // The pen advances in 1/64 pixel; each glyph takes the mask of its nearest phase.
     long long pen64 = static_cast<long long>(x) * 64;
     constexpr int kStep = 64 / kPhases;
@@ -158,7 +156,7 @@ bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, in
         const long long snapped = FloorDiv(pen64 + kStep / 2, kStep) * kStep;
         const long long px = FloorDiv(snapped, 64);
         const int phase = static_cast<int>((snapped - px * 64) / kStep);
-        const Mask& m = masks_[d * kPhases + phase];
+        const Mask& m = MaskOf(d, phase);
         if (m.width)
             raster::BlendMask(s, clip, static_cast<int>(px) + m.left, y + m.top, m.width, m.height,
                               m.alpha.data(), rgb);

@@ -49,10 +49,12 @@ class TextFace {
   private:
     TextFace(const QString& name, int points, double scale);
     struct Mask {
+        bool made = false;
         int left = 0, top = 0, width = 0, height = 0;  // from the pen's pixel and the line top
         std::vector<uint8_t> alpha;
     };
-    void RenderMasks();
+    // A digit's mask at a phase, rendered when a text first needs it.
+    const Mask& MaskOf(int digit, int phase);
     static bool Digits(const QString& text);
     // The pen's step after digit i of a text of digits, the pair with the next one kerned.
     int Advance64(const QString& digits, qsizetype i) const {
@@ -73,7 +75,7 @@ class TextFace {
     // adds to the two; kUnmeasured until measured.
     mutable std::array<int, 10> advance64_;
     mutable std::array<int, 100> kern64_;
-    std::vector<Mask> masks_;          // [digit * kPhases + phase], once drawn
+    std::vector<Mask> masks_;  // [digit * kPhases + phase]
     std::map<QString, QPainterPath> outlines_;
 };
 
