@@ -118,6 +118,12 @@ void SpriteRenderer::Blit(QImage& image, const Sprite& sp, int ix, int iy) {
     }
 }
 
+draw::TextFace& SpriteRenderer::FaceOf(int size) {
+    auto it = faces_.find(size);
+    if (it == faces_.end()) it = faces_.emplace(size, &draw::TextFace::Get("arial", size)).first;
+    return *it->second;
+}
+
 void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     const lodra::ScreenQuantities q = lodra::ComputeScreenQuantities(s);
     const bool withText = s.ShowvalMode == 1 || s.ShowvalMode == 2;
@@ -135,7 +141,7 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     }
     int textSize = q.startTextSize;
     if (withText)
-        while (textSize > 2 && draw::TextFace::Get("arial", textSize).Width("77") >= s.lodrar)
+        while (textSize > 2 && FaceOf(textSize).Width("77") >= s.lodrar)
             --textSize;
     const draw::raster::Surface surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
                                         image.height(),
@@ -162,16 +168,16 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
             const QString t = lodra::CellText(s, n, r);
             const int size = lodra::CellTextSize(s, n, r, textSize);
             if (size <= 0 || t.isEmpty()) continue;
-            draw::TextFace& face = draw::TextFace::Get("arial", size);
+            draw::TextFace& face = FaceOf(size);
             const int x = lodra::RoundInt(X) - face.Width(t) / 2;
-            const int y = lodra::RoundInt(Y) - face.Metrics().height() / 2;
+            const int y = lodra::RoundInt(Y) - face.Height() / 2;
             const uint32_t colour = lodra::IsDarkColor(fill) ? 0xFFFFFFu : 0u;
             if (!face.DrawDigits(surface, clip, x, y, t, colour)) {
                 QPainter p(&image);
                 p.setRenderHint(QPainter::TextAntialiasing);
                 p.setFont(face.Font());
                 p.setPen(QColor::fromRgb(colour));
-                p.drawText(QPoint(x, y + face.Metrics().ascent()), t);
+                p.drawText(QPoint(x, y + face.Ascent()), t);
             }
         }
     }

@@ -52,7 +52,9 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
 
 TextFace::TextFace(const QString& name, int points, double scale)
     : font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
-      metrics_(font_, MetricsDevice()) {
+      metrics_(font_, MetricsDevice()),
+      height_(metrics_.height()),
+      ascent_(metrics_.ascent()) {
     advance64_.fill(kUnmeasured);
     kern64_.fill(kUnmeasured);
 }
@@ -143,7 +145,7 @@ const QPainterPath& TextFace::Outline(const QString& text) {
 
 bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
-    if (!Digits(text) || metrics_.height() > kMaxMaskPixels) return false;
+    if (!Digits(text) || Large()) return false;
     if (maskBytes > kMaskBudget) {
         for (auto& [key, face] : Faces()) face->masks_.clear();
         maskBytes = 0;

@@ -26,6 +26,10 @@ class TextFace {
 
     const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
+    // The metrics' line height and ascent, kept: asking Qt takes a lock per call, and a
+    // picture asks for every cell.
+    int Height() const { return height_; }
+    int Ascent() const { return ascent_; }
     // Width of a text as the metrics give it, kerning included; a text of digits without
     // a layout of its own.
     int Width(const QString& text) const;
@@ -40,7 +44,7 @@ class TextFace {
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
 
     // Whether the face is too large for masks.
-    bool Large() const { return metrics_.height() > kMaxMaskPixels; }
+    bool Large() const { return height_ > kMaxMaskPixels; }
     // The outline of a text with the pen at (0, 0) on the baseline, kept: Qt fills the
     // outlines of glyphs this large anyway, and a kept one comes out the same each time,
     // whatever Qt's font engines have done in between.
@@ -71,6 +75,7 @@ class TextFace {
 
     QFont font_;
     QFontMetrics metrics_;
+    int height_, ascent_;
     // Digit advances in 1/64 pixel as Qt lays them out, and [left * 10 + right] what a pair
     // adds to the two; kUnmeasured until measured.
     mutable std::array<int, 10> advance64_;

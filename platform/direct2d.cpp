@@ -63,24 +63,38 @@ void TDirect2DCanvas::EndDraw() {
 }
 
 void TDirect2DCanvas::SetFontName(const QString& name) {
+    if (name == fontName_) return;
     fontName_ = name;
     face_ = deviceFace_ = nullptr;
+    kept_.fill(KeptFace{});
 }
 
 void TDirect2DCanvas::SetFontSize(int points) {
+    if (points == fontSize_) return;
     fontSize_ = points;
     face_ = deviceFace_ = nullptr;
 }
 
+// A picture's texts take turns between a few sizes: the faces of the last ones are kept
+// here, so that a cell does not look its face up by name.
 draw::TextFace& TDirect2DCanvas::Face() {
-    if (!face_) face_ = &draw::TextFace::Get(fontName_, fontSize_);
+    if (!face_) face_ = &KnownFace(fontSize_, 1);
     return *face_;
 }
 
 draw::TextFace& TDirect2DCanvas::DeviceFace() {
     if (scale_ == 1) return Face();
-    if (!deviceFace_) deviceFace_ = &draw::TextFace::Get(fontName_, fontSize_, scale_);
+    if (!deviceFace_) deviceFace_ = &KnownFace(fontSize_, scale_);
     return *deviceFace_;
+}
+
+draw::TextFace& TDirect2DCanvas::KnownFace(int points, double scale) {
+    for (const KeptFace& k : kept_)
+        if (k.face && k.points == points && k.scale == scale) return *k.face;
+    KeptFace& k = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % kept_.size();
+    k = {points, scale, &draw::TextFace::Get(fontName_, points, scale)};
+    return *k.face;
 }
 
 draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {
@@ -160,7 +174,7 @@ int TDirect2DCanvas::TextWidth(const QString& text) {
 
 // The line height of the font, as a text extent reports it whatever the characters.
 int TDirect2DCanvas::TextHeight(const QString&) {
-    return Face().Metrics().height();
+    return Face().Height();
 }
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
@@ -169,20 +183,20 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     Start();
     draw::TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
-        FillRect(Rect(x, y, x + face.Width(text), y + face.Metrics().height()));
+        FillRect(Rect(x, y, x + face.Width(text), y + face.Height()));
     // Digits are drawn from masks of the face at device size, from the device pixel of
     // the text's corner.
     if (Exact() && DeviceFace().DrawDigits(surface_, clip_, ToDevice(x, scale_),
                                            ToDevice(y, scale_), text, Rgb(fontColor_)))
         return;
     if (Exact() && face.Large()) {
-        painter_->fillPath(face.Outline(text).translated(x, y + face.Metrics().ascent()),
+        painter_->fillPath(face.Outline(text).translated(x, y + face.Ascent()),
                            ToQColor(fontColor_));
         return;
     }
     painter_->setFont(face.Font());
     painter_->setPen(ToQColor(fontColor_));
-    painter_->drawText(QPoint(x, y + face.Metrics().ascent()), text);
+    painter_->drawText(QPoint(x, y + face.Ascent()), text);
 }
 
 }  // namespace vcl
