@@ -115,21 +115,20 @@ void SpriteCase(Tform1* f, const std::string& picture, int rows) {
     auto sprites = std::make_shared<SpriteRenderer>();
     auto image = std::make_shared<QImage>();
     const auto nothing = [] {};
-    RegisterPair(
-        Name("AgainstSprites", picture, rows),
-        [=](benchmark::State& st) {
-            Show(*f, rows, 2);
-            Render(*f, Engine::Exact);
-            const QImage ours = f->PImage->Picture()->Image().copy();
-            *image = QImage(ours.size(), QImage::Format_RGB32);
-            sprites->Render(*f, *image);
-            st.counters["diff"] = MeanDifference(ours, *image);
-        },
-        {nothing, [f] { Render(*f, Engine::Exact); }},
-        {nothing, [f, sprites, image] {
-             sprites->Render(*f, *image);
-             benchmark::DoNotOptimize(image->constBits());
-         }});
+    RegisterPair(Name("AgainstSprites", picture, rows),
+                 [=](benchmark::State& st) {
+                     Show(*f, rows, 2);
+                     Render(*f, Engine::Exact);
+                     const QImage ours = f->PImage->Picture()->Image().copy();
+                     *image = QImage(ours.size(), QImage::Format_RGB32);
+                     sprites->Render(*f, *image);
+                     st.counters["diff"] = MeanDifference(ours, *image);
+                 },
+                 {nothing, [f] { Render(*f, Engine::Exact); }},
+                 {nothing, [f, sprites, image] {
+                      sprites->Render(*f, *image);
+                      benchmark::DoNotOptimize(image->constBits());
+                  }});
 }
 
 void RedrawCases(Tform1* f, const std::string& picture, int rows) {
@@ -141,22 +140,21 @@ void RedrawCases(Tform1* f, const std::string& picture, int rows) {
     // (redrawn once untimed, since the walk pushes its tables out).
     auto wx = std::make_shared<int32_t>(0);
     auto step = std::make_shared<int>(0);
-    RegisterPair(
-        Name("NewRadius", picture, rows),
-        [=](benchmark::State&) {
-            Show(*f, rows, 2);
-            *wx = f->wx;
-        },
-        {[] {},
-         [=] {
-             f->wx = *wx - 1 - ((*step)++ % kResizeWalk);
-             f->Redraw();
-         }},
-        {[=] {
-             f->wx = *wx;
-             f->Redraw();
-         },
-         [f] { f->Redraw(); }});
+    RegisterPair(Name("NewRadius", picture, rows),
+                 [=](benchmark::State&) {
+                     Show(*f, rows, 2);
+                     *wx = f->wx;
+                 },
+                 {[] {},
+                  [=] {
+                      f->wx = *wx - 1 - ((*step)++ % kResizeWalk);
+                      f->Redraw();
+                  }},
+                 {[=] {
+                      f->wx = *wx;
+                      f->Redraw();
+                  },
+                  [f] { f->Redraw(); }});
 }
 
 void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
@@ -241,11 +239,11 @@ std::vector<Target> Targets() {
     };
     for (const std::string& p : {design, fhd})
         for (int rows : {40, 100})
-            t.push_back({"RenderScreen " + std::to_string(rows) + " rows with values, " + p +
-                             ", against QPainter",
-                         {{Name("RenderScreen", p, rows), Name("QPainterReference", p, rows), "",
-                           ""}},
-                         1.0 / 4});
+            t.push_back(
+                {"RenderScreen " + std::to_string(rows) + " rows with values, " + p +
+                     ", against QPainter",
+                 {{Name("RenderScreen", p, rows), Name("QPainterReference", p, rows), "", ""}},
+                 1.0 / 4});
     Target sprite{"RenderScreen against the sprite reference, worst", {}, 0.8};
     Target diff{"Sprite reference's mean difference from RenderScreen (levels), worst", {}, 4};
     Target radius{"Redraw at a new radius against a known one, worst", {}, 1.5};

@@ -52,8 +52,10 @@ __attribute__((target("avx2"))) void OverRow8(uint32_t* d, const uint32_t* s, in
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         __m256i half[2];
         for (int k = 0; k < 2; ++k) {
-            const __m256i sw = k ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
-            const __m256i dw = k ? _mm256_unpackhi_epi8(dst, zero) : _mm256_unpacklo_epi8(dst, zero);
+            const __m256i sw =
+                k ? _mm256_unpackhi_epi8(src, zero) : _mm256_unpacklo_epi8(src, zero);
+            const __m256i dw =
+                k ? _mm256_unpackhi_epi8(dst, zero) : _mm256_unpacklo_epi8(dst, zero);
             const __m256i a = _mm256_shufflehi_epi16(
                 _mm256_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
             __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(dw, _mm256_sub_epi16(c255, a)), c128);
@@ -88,8 +90,8 @@ const SpriteRenderer::Sprite& SpriteRenderer::SpriteFor(int residue, uint32_t fi
             const double f = draw::raster::PixelCoverage(disc_, px, py) * (1.0 - b);
             uint32_t v = static_cast<uint32_t>(std::lround((f + b) * 255)) << 24;
             for (int sh = 0; sh < 24; sh += 8)
-                v |= static_cast<uint32_t>(std::lround(((fill >> sh) & 0xFF) * f +
-                                                       ((ring >> sh) & 0xFF) * b))
+                v |= static_cast<uint32_t>(
+                         std::lround(((fill >> sh) & 0xFF) * f + ((ring >> sh) & 0xFF) * b))
                      << sh;
             sp.argb[size_t(y - y0) * sp.w + (x - x0)] = v;
         }
@@ -133,7 +135,8 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     const double rin = s.bdrStyle ? q.borderRadius - half : 0.0;
     const double rout = s.bdrStyle ? q.borderRadius + half : 0.0;
     std::vector<uint32_t> colours;
-    for (const uint32_t c : s.ModeColor) colours.insert(colours.end(), {c, lodra::BorderColor(c, q.mask)});
+    for (const uint32_t c : s.ModeColor)
+        colours.insert(colours.end(), {c, lodra::BorderColor(c, q.mask)});
     if (disc != disc_ || rin != rin_ || rout != rout_ || colours != colours_) {
         sprites_.assign(std::size(s.ModeColor) * kSteps * kSteps, Sprite{});
         disc_ = disc, rin_ = rin, rout_ = rout;
@@ -141,11 +144,9 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     }
     int textSize = q.startTextSize;
     if (withText)
-        while (textSize > 2 && FaceOf(textSize).Width("77") >= s.lodrar)
-            --textSize;
+        while (textSize > 2 && FaceOf(textSize).Width("77") >= s.lodrar) --textSize;
     const draw::raster::Surface surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
-                                        image.height(),
-                                        static_cast<int>(image.bytesPerLine() / 4)};
+                                        image.height(), static_cast<int>(image.bytesPerLine() / 4)};
     const draw::raster::Rect clip = surface.Bounds();
     const bool text = textSize > 2 && withText;
     for (int n = 0; n < s.LineNo; ++n) {

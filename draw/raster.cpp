@@ -899,10 +899,9 @@ const DiscLines& LinesFor(double r, double cy) {
             d.used = clock;
             return d;
         }
-    DiscLines& d = *std::min_element(cache.begin(), cache.end(),
-                                     [](const DiscLines& a, const DiscLines& b) {
-                                         return a.used < b.used;
-                                     });
+    DiscLines& d =
+        *std::min_element(cache.begin(), cache.end(),
+                          [](const DiscLines& a, const DiscLines& b) { return a.used < b.used; });
     d.used = clock;
     d.r = r, d.cy = cy;
     d.j0 = static_cast<int>(std::floor(cy - r));

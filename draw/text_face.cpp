@@ -64,18 +64,14 @@ int TextFace::LaidOut64(const QString& text) const {
     return static_cast<int>(std::lround(exact.horizontalAdvance(text) * 64));
 }
 
-int TextFace::DigitAdvance64(int d) const {
-    if (advance64_[d] == kUnmeasured) advance64_[d] = LaidOut64(QString(QChar('0' + d)));
-    return advance64_[d];
+int TextFace::MeasureDigit64(int d) const {
+    return advance64_[d] = LaidOut64(QString(QChar('0' + d)));
 }
 
 // The font's kerning of a pair, as the layout of the two digits applies it.
-int TextFace::Kern64(int left, int right) const {
-    int& k = kern64_[left * 10 + right];
-    if (k == kUnmeasured)
-        k = LaidOut64(QString(QChar('0' + left)) + QChar('0' + right)) - DigitAdvance64(left) -
-            DigitAdvance64(right);
-    return k;
+int TextFace::MeasureKern64(int left, int right) const {
+    return kern64_[left * 10 + right] = LaidOut64(QString(QChar('0' + left)) + QChar('0' + right)) -
+                                        DigitAdvance64(left) - DigitAdvance64(right);
 }
 
 bool TextFace::Digits(const QString& text) {

@@ -69,8 +69,16 @@ class TextFace {
     // Laying out a text costs a shaping run: each digit and pair is measured when a text
     // first needs it, since a face made at every step of a resize needs only a few.
     static constexpr int kUnmeasured = INT_MIN;
-    int DigitAdvance64(int d) const;
-    int Kern64(int left, int right) const;
+    int DigitAdvance64(int d) const {
+        const int a = advance64_[d];
+        return a != kUnmeasured ? a : MeasureDigit64(d);
+    }
+    int Kern64(int left, int right) const {
+        const int k = kern64_[left * 10 + right];
+        return k != kUnmeasured ? k : MeasureKern64(left, right);
+    }
+    int MeasureDigit64(int d) const;
+    int MeasureKern64(int left, int right) const;
     int LaidOut64(const QString& text) const;
 
     QFont font_;

@@ -146,8 +146,8 @@ class TDirect2DCanvas {
     void QueueCell(float x, float y, float disc, TColor fill, float radius, int pen) {
         CellRow& row = row_;
         if (row.count == CellRow::kCapacity ||
-            (row.count && (row.y != y || row.disc != disc || row.radius != radius ||
-                           row.penWidth != pen)))
+            (row.count &&
+             (row.y != y || row.disc != disc || row.radius != radius || row.penWidth != pen)))
             DrawRow();
         if (!row.count) row.y = y, row.disc = disc, row.radius = radius, row.penWidth = pen;
         row.x[row.count] = x;

@@ -74,7 +74,7 @@ int DrawCells(const LodraState& s, Canvas& canvas, const Look& look) {
     canvas.SetFontSize(q.startTextSize);
     if (withText) {
         // The widest two-digit text must stay narrower than the radius.
-        while (canvas.FontSize() > 2 && canvas.TextWidth("77") >= look.textLimit)
+        while (canvas.FontSize() > 2 && canvas.TextWidth(QStringLiteral("77")) >= look.textLimit)
             canvas.SetFontSize(canvas.FontSize() - 1);
     }
     const int textSize = canvas.FontSize();
@@ -95,7 +95,7 @@ int DrawCells(const LodraState& s, Canvas& canvas, const Look& look) {
                     canvas.SetFontSize(size);
                     canvas.Brush.Style = TBrushStyle::bsClear;
                     const int halfW = canvas.TextWidth(text) / 2;
-                    const int halfH = canvas.TextHeight("7") / 2;
+                    const int halfH = canvas.TextHeight(QStringLiteral("7")) / 2;
                     const auto anchor = look.TextAnchor(c);
                     canvas.TextOut(anchor.x - halfW, anchor.y - halfH, text);
                 }

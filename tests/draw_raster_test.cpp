@@ -157,8 +157,8 @@ TEST(RingTest, LargeRingIsExactAfterOtherCirclesOnItsLine) {
     double worst = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
-            worst = std::max(worst, Error(img.at(x, y), kGround, kInk,
-                                          RingCoverage(rin, rout, x - cx, y - cy)));
+            worst = std::max(
+                worst, Error(img.at(x, y), kGround, kInk, RingCoverage(rin, rout, x - cx, y - cy)));
     EXPECT_LE(worst, 1);
 }
 
