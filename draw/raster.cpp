@@ -367,6 +367,10 @@ int CellStepsFor(double r) {
     return r <= 1.5 ? 64 : StepsFor(r);
 }
 
+#ifdef __x86_64__
+bool& WideVectors();
+#endif
+
 // One circle on a stamp's grid of 1/Q pixel, relative to the centre: entry m of the columns
 // is x = (m - origin) / Q and entry n of the lines y = (n - origin) / Q.
 class CircleGrid {
@@ -426,6 +430,9 @@ class CircleRows {
         const int n = side + 1;
         x_.resize(n + 3), f_.resize(n + 3), line_.resize(n), fb_.resize(n);
         top_.resize(n + 3), bottom_.resize(n + 3), span_.resize(side);
+#ifdef __x86_64__
+        wide_ = WideVectors();
+#endif
         g.Columns(m0, n, x_.data(), f_.data());
         g.Lines(n0, n, line_.data(), fb_.data());
         // A pixel row's widest chord is at its line nearest the centre and its narrowest at the
@@ -461,7 +468,9 @@ class CircleRows {
         const Cols below = e + 1 < static_cast<int>(span_.size()) ? Columns(span_[e + 1]) : Cols{};
         Areas(e + 1, Join(Columns(span_[e]), below), bottom_.data());
     }
-    const Span& Row() const { return span_[row_ - 1]; }
+    const Span& Row() const {
+        return span_[row_ - 1];
+    }
     double At(int d) const {
         const Span& s = span_[row_ - 1];
         if (d < s.any0 || d >= s.any1) return 0.0;
@@ -568,7 +577,7 @@ class CircleRows {
     std::vector<Span> span_;
     int row_ = 0;
 #ifdef __x86_64__
-    bool wide_ = __builtin_cpu_supports("avx2");
+    bool wide_ = false;
 #endif
 };
 
