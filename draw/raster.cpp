@@ -371,50 +371,82 @@ int CellStepsFor(double r) {
 bool& WideVectors();
 #endif
 
-// One circle on a stamp's grid of 1/Q pixel, relative to the centre: entry m of the columns
-// is x = (m - origin) / Q and entry n of the lines y = (n - origin) / Q.
+// One circle on a stamp's grid of 1/Q pixel, relative to the centre: column m is
+// x = (m - origin) / Q and line n is y = (n - origin) / Q. A box takes every Q-th of each, so
+// they are kept by their step (m mod Q), the columns of a step side by side, and a step's
+// are made when a box first needs them: a picture reaches a few of the steps.
 class CircleGrid {
   public:
-    // A picture reaches a few of the entries: each is computed when first asked for.
     void Make(double r, int Q, int size, int origin) {
-        r_ = r, Q_ = Q, origin_ = origin;
-        xc_.resize(size), fx_.resize(size), line_.resize(size), fb_.resize(size);
-        column_.assign(size, 0), row_.assign(size, 0);
+        r_ = r, Q_ = Q, size_ = size, origin_ = origin;
+        per_ = (size + Q - 1) / Q + 4;  // with room for reads past a box's last column
+        const size_t n = size_t(Q) * per_;
+        xc_.resize(n), fx_.resize(n), line_.resize(n), fb_.resize(n), any_.resize(n),
+            full_.resize(n);
+        columns_.assign(Q, 0), lines_.assign(Q, 0);
     }
-    double Radius() const { return r_; }
-    int Steps() const { return Q_; }
-    // Columns m, m + Q, .. as x clamped to [-r, r] and F there.
-    void Columns(int m, int count, double* x, double* f) {
-        for (int j = 0; j < count; ++j, m += Q_) {
-            if (!column_[m]) MakeColumn(m);
-            x[j] = xc_[m], f[j] = fx_[m];
-        }
+    // Columns m, m + Q, ..: x clamped to [-r, r] and F there.
+    struct Columns {
+        const double *x, *f;
+    };
+    Columns From(int m) {
+        const int step = m % Q_;
+        if (!columns_[step]) MakeColumns(step);
+        const size_t at = size_t(step) * per_ + m / Q_;
+        return {&xc_[at], &fx_[at]};
     }
-    // Lines n, n + Q, .. with F(b) of each.
-    void Lines(int n, int count, Line* line, double* fb) {
-        for (int k = 0; k < count; ++k, n += Q_) {
-            if (!row_[n]) MakeLine(n);
-            line[k] = line_[n], fb[k] = fb_[n];
-        }
+    // Lines n, n + Q, .. with F(b) of each, and the half chords of the pixel rows between
+    // them: the widest any (-1 for none) and that of the part wholly inside, full.
+    struct Lines {
+        const Line* line;
+        const double *fb, *any, *full;
+    };
+    Lines LinesFrom(int n) {
+        const int step = n % Q_;
+        if (!lines_[step]) MakeLines(step);
+        const size_t at = size_t(step) * per_ + n / Q_;
+        return {&line_[at], &fb_[at], &any_[at], &full_[at]};
     }
 
   private:
-    void MakeColumn(int m) {
-        xc_[m] = std::clamp((m - origin_) / double(Q_), -r_, r_);
-        fx_[m] = r_ * r_ * Half()(xc_[m] / r_);
-        column_[m] = 1;
+    void MakeColumns(int step) {
+        double* x = &xc_[size_t(step) * per_];
+        double* f = &fx_[size_t(step) * per_];
+        for (int m = step; m < size_; m += Q_, ++x, ++f) {
+            *x = std::clamp((m - origin_) / double(Q_), -r_, r_);
+            *f = r_ * r_ * Half()(*x / r_);
+        }
+        columns_[step] = 1;
     }
-    void MakeLine(int n) {
-        line_[n] = LineAt(r_, (n - origin_) / double(Q_));
-        fb_[n] = r_ * r_ * Half()(line_[n].b / r_);
-        row_[n] = 1;
+    // A pixel row's widest chord is at its line nearest the centre and its narrowest at the
+    // farthest, where the lines' half chords are those chords.
+    void MakeLines(int step) {
+        const size_t at = size_t(step) * per_;
+        Line* line = &line_[at];
+        int count = 0;
+        for (int n = step; n < size_; n += Q_, ++count) {
+            line[count] = LineAt(r_, (n - origin_) / double(Q_));
+            fb_[at + count] = r_ * r_ * Half()(line[count].b / r_);
+        }
+        const double mid = std::sqrt(r_ * r_);
+        for (int t = 0; t + 1 < count; ++t) {
+            const double y0 = line[t].Y, y1 = line[t + 1].Y;
+            const bool nearTop = std::fabs(y0) <= std::fabs(y1);
+            const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0
+                                 : nearTop            ? std::fabs(y0)
+                                                      : std::fabs(y1);
+            const double farY = std::max(std::fabs(y0), std::fabs(y1));
+            any_[at + t] = nearY >= r_ ? -1.0 : nearY == 0.0 ? mid : line[nearTop ? t : t + 1].b;
+            full_[at + t] = farY >= r_ ? -1.0 : line[nearTop ? t + 1 : t].b;
+        }
+        lines_[step] = 1;
     }
     double r_ = 0;
-    int Q_ = 1, origin_ = 0;
+    int Q_ = 1, size_ = 0, origin_ = 0, per_ = 0;
     std::vector<double> xc_, fx_;
     std::vector<Line> line_;
-    std::vector<double> fb_;
-    std::vector<uint8_t> column_, row_;  // which entries are there
+    std::vector<double> fb_, any_, full_;
+    std::vector<uint8_t> columns_, lines_;  // per step: whether its entries are there
 };
 
 // One circle's coverages in the pixel rows of a box whose pixel d has its left side at column
@@ -427,30 +459,16 @@ class CircleRows {
         int any0 = 0, any1 = 0, full0 = 0, full1 = 0;
     };
     void Start(CircleGrid& g, int n0, int m0, double c, int side) {
-        const int n = side + 1;
-        x_.resize(n + 3), f_.resize(n + 3), line_.resize(n), fb_.resize(n);
-        top_.resize(n + 3), bottom_.resize(n + 3), span_.resize(side);
+        top_.resize(side + 4), bottom_.resize(side + 4), span_.resize(side);
 #ifdef __x86_64__
         wide_ = WideVectors();
 #endif
-        g.Columns(m0, n, x_.data(), f_.data());
-        g.Lines(n0, n, line_.data(), fb_.data());
-        // A pixel row's widest chord is at its line nearest the centre and its narrowest at the
-        // farthest, where the lines' half chords are those chords.
-        const double r = g.Radius(), r2 = r * r, mid = std::sqrt(r2);
+        columns_ = g.From(m0);
+        lines_ = g.LinesFrom(n0);
         for (int e = 0; e < side; ++e) {
-            const double y0 = line_[e].Y, y1 = line_[e + 1].Y;
-            const bool nearTop = std::fabs(y0) <= std::fabs(y1);
-            const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0
-                                 : nearTop            ? std::fabs(y0)
-                                                      : std::fabs(y1);
-            const double farY = std::max(std::fabs(y0), std::fabs(y1));
-            const double any = nearY >= r     ? -1.0
-                               : nearY == 0.0 ? mid
-                                              : line_[nearTop ? e : e + 1].b;
-            const double full = farY >= r ? -1.0 : line_[nearTop ? e + 1 : e].b;
             Span& s = span_[e];
             s = {};
+            const double any = lines_.any[e], full = lines_.full[e];
             if (any < 0) continue;
             s.any0 = std::max(0, Floor(c - any - 1.0) + 1);
             s.any1 = std::min(side, Ceil(c + any));
@@ -537,14 +555,15 @@ class CircleRows {
     }
     // QuadrantArea at each column of line k.
     void Areas(int k, const Cols& c, double* area) const {
-        const double b = line_[k].b, fm = line_[k].Fminusb, y = std::fabs(line_[k].Y), fb = fb_[k];
-        const bool up = line_[k].Y >= 0;
+        const Line& l = lines_.line[k];
+        const double b = l.b, fm = l.Fminusb, y = std::fabs(l.Y), fb = lines_.fb[k];
+        const bool up = l.Y >= 0;
 #ifdef __x86_64__
-        if (wide_) return AreasWide(x_.data(), f_.data(), c, b, fm, y, fb, up, area);
+        if (wide_) return AreasWide(columns_.x, columns_.f, c, b, fm, y, fb, up, area);
 #endif
         for (int i = 0; i < 2; ++i)
             for (int j = c.lo[i]; j <= c.hi[i]; ++j) {
-                const double x = x_[j], f = f_[j];
+                const double x = columns_.x[j], f = columns_.f[j];
                 double cap = 0.0;
                 if (x > -b) cap = (x >= b ? fb : f) - fm - y * ((x >= b ? b : x) + b);
                 area[j] = up ? 2.0 * f - cap : cap;
@@ -572,8 +591,9 @@ class CircleRows {
             }
     }
 #endif
-    std::vector<double> x_, f_, fb_, top_, bottom_;
-    std::vector<Line> line_;
+    CircleGrid::Columns columns_{};
+    CircleGrid::Lines lines_{};
+    std::vector<double> top_, bottom_;
     std::vector<Span> span_;
     int row_ = 0;
 #ifdef __x86_64__
