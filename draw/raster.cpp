@@ -459,7 +459,7 @@ class CircleRows {
         int any0 = 0, any1 = 0, full0 = 0, full1 = 0;
     };
     void Start(CircleGrid& g, int n0, int m0, double c, int side) {
-        top_.resize(side + 4), bottom_.resize(side + 4), span_.resize(side);
+        span_.resize(side);
 #ifdef __x86_64__
         wide_ = WideVectors();
 #endif
@@ -475,16 +475,32 @@ class CircleRows {
             if (full >= 0) s.full0 = Ceil(c - full), s.full1 = Floor(c + full);
         }
         row_ = 0;
+        // A small box takes every line's areas at every column at once: that costs less than
+        // finding the columns its rows need.
+        stride_ = side + 4;
+        dense_ = side <= kDenseSide;
+        if (!dense_) {
+            rows_.resize(size_t(2) * stride_);
+            top_ = rows_.data(), bottom_ = top_ + stride_;
+            return;
+        }
+        rows_.resize(size_t(side + 1) * stride_);
+        const Cols all{{0, 1}, {side, 0}};
+        for (int k = 0; k <= side; ++k) Areas(k, all, &rows_[size_t(k) * stride_]);
     }
     // The areas at the lines of the next row.
     void Next() {
         const int e = row_++;
+        if (dense_) {
+            top_ = &rows_[size_t(e) * stride_], bottom_ = top_ + stride_;
+            return;
+        }
         if (e == 0)
-            Areas(0, Join(Columns(span_[0]), {}), top_.data());
+            Areas(0, Join(Columns(span_[0]), {}), top_);
         else
             std::swap(top_, bottom_);
         const Cols below = e + 1 < static_cast<int>(span_.size()) ? Columns(span_[e + 1]) : Cols{};
-        Areas(e + 1, Join(Columns(span_[e]), below), bottom_.data());
+        Areas(e + 1, Join(Columns(span_[e]), below), bottom_);
     }
     const Span& Row() const {
         return span_[row_ - 1];
@@ -511,8 +527,8 @@ class CircleRows {
                 _mm256_set1_pd(s.any1),
                 _mm256_set1_pd(s.full0),
                 _mm256_set1_pd(s.full1),
-                top_.data(),
-                bottom_.data()};
+                top_,
+                bottom_};
     }
     __attribute__((target("avx2"), always_inline)) static __m256d At4(const Row4& r, int d,
                                                                       __m256d D) {
@@ -593,7 +609,11 @@ class CircleRows {
 #endif
     CircleGrid::Columns columns_{};
     CircleGrid::Lines lines_{};
-    std::vector<double> top_, bottom_;
+    static constexpr int kDenseSide = 32;
+    std::vector<double> rows_;  // the areas of the current two lines, or of all of them
+    double *top_ = nullptr, *bottom_ = nullptr;
+    int stride_ = 0;
+    bool dense_ = false;
     std::vector<Span> span_;
     int row_ = 0;
 #ifdef __x86_64__
