@@ -485,22 +485,19 @@ class CircleRows {
             return;
         }
         rows_.resize(size_t(side + 1) * stride_);
+#ifdef __x86_64__
+        if (wide_) return AllAreasWide(side);
+#endif
         const Cols all{{0, 1}, {side, 0}};
         for (int k = 0; k <= side; ++k) Areas(k, all, &rows_[size_t(k) * stride_]);
     }
     // The areas at the lines of the next row.
     void Next() {
         const int e = row_++;
-        if (dense_) {
+        if (dense_)
             top_ = &rows_[size_t(e) * stride_], bottom_ = top_ + stride_;
-            return;
-        }
-        if (e == 0)
-            Areas(0, Join(Columns(span_[0]), {}), top_);
         else
-            std::swap(top_, bottom_);
-        const Cols below = e + 1 < static_cast<int>(span_.size()) ? Columns(span_[e + 1]) : Cols{};
-        Areas(e + 1, Join(Columns(span_[e]), below), bottom_);
+            Roll(e);
     }
     const Span& Row() const {
         return span_[row_ - 1];
@@ -547,6 +544,15 @@ class CircleRows {
 #endif
 
   private:
+    // The next row of a large box: its top line's areas were its upper row's bottom ones.
+    void Roll(int e) {
+        if (e == 0)
+            Areas(0, Join(Columns(span_[0]), {}), top_);
+        else
+            std::swap(top_, bottom_);
+        const Cols below = e + 1 < static_cast<int>(span_.size()) ? Columns(span_[e + 1]) : Cols{};
+        Areas(e + 1, Join(Columns(span_[e]), below), bottom_);
+    }
     // The columns a row needs, as one or two ranges [lo, hi].
     struct Cols {
         int lo[2] = {0, 0}, hi[2] = {-1, -1};
@@ -575,7 +581,11 @@ class CircleRows {
         const double b = l.b, fm = l.Fminusb, y = std::fabs(l.Y), fb = lines_.fb[k];
         const bool up = l.Y >= 0;
 #ifdef __x86_64__
-        if (wide_) return AreasWide(columns_.x, columns_.f, c, b, fm, y, fb, up, area);
+        if (wide_) {
+            for (int i = 0; i < 2; ++i)
+                if (c.lo[i] <= c.hi[i]) AreasWide(k, c.lo[i], c.hi[i], area);
+            return;
+        }
 #endif
         for (int i = 0; i < 2; ++i)
             for (int j = c.lo[i]; j <= c.hi[i]; ++j) {
@@ -588,23 +598,25 @@ class CircleRows {
 #ifdef __x86_64__
     // The same arithmetic four columns at a time, which may run up to three entries past the
     // range: the arrays have room for them.
-    __attribute__((target("avx2"))) static void AreasWide(const double* x, const double* f,
-                                                          const Cols& c, double b, double fm,
-                                                          double y, double fb, bool up,
-                                                          double* area) {
+    __attribute__((target("avx2"))) void AreasWide(int k, int lo, int hi, double* area) const {
+        const Line& l = lines_.line[k];
+        const double b = l.b, fm = l.Fminusb, y = std::fabs(l.Y), fb = lines_.fb[k];
+        const bool up = l.Y >= 0;
+        const double *x = columns_.x, *f = columns_.f;
         const __m256d vb = _mm256_set1_pd(b), nb = _mm256_set1_pd(-b), vfm = _mm256_set1_pd(fm),
                       vy = _mm256_set1_pd(y), vfb = _mm256_set1_pd(fb), two = _mm256_set1_pd(2.0);
-        for (int i = 0; i < 2; ++i)
-            for (int j = c.lo[i]; j <= c.hi[i]; j += 4) {
-                const __m256d X = _mm256_loadu_pd(x + j), F = _mm256_loadu_pd(f + j);
-                const __m256d beyond = _mm256_cmp_pd(X, vb, _CMP_GE_OQ);
-                const __m256d m = _mm256_blendv_pd(X, vb, beyond),
-                              g = _mm256_blendv_pd(F, vfb, beyond);
-                __m256d cap =
-                    _mm256_sub_pd(_mm256_sub_pd(g, vfm), _mm256_mul_pd(vy, _mm256_add_pd(m, vb)));
-                cap = _mm256_and_pd(cap, _mm256_cmp_pd(X, nb, _CMP_GT_OQ));
-                _mm256_storeu_pd(area + j, up ? _mm256_sub_pd(_mm256_mul_pd(two, F), cap) : cap);
-            }
+        for (int j = lo; j <= hi; j += 4) {
+            const __m256d X = _mm256_loadu_pd(x + j), F = _mm256_loadu_pd(f + j);
+            const __m256d beyond = _mm256_cmp_pd(X, vb, _CMP_GE_OQ);
+            const __m256d m = _mm256_blendv_pd(X, vb, beyond), g = _mm256_blendv_pd(F, vfb, beyond);
+            __m256d cap =
+                _mm256_sub_pd(_mm256_sub_pd(g, vfm), _mm256_mul_pd(vy, _mm256_add_pd(m, vb)));
+            cap = _mm256_and_pd(cap, _mm256_cmp_pd(X, nb, _CMP_GT_OQ));
+            _mm256_storeu_pd(area + j, up ? _mm256_sub_pd(_mm256_mul_pd(two, F), cap) : cap);
+        }
+    }
+    __attribute__((target("avx2"))) void AllAreasWide(int side) {
+        for (int k = 0; k <= side; ++k) AreasWide(k, 0, side, &rows_[size_t(k) * stride_]);
     }
 #endif
     CircleGrid::Columns columns_{};
