@@ -256,6 +256,10 @@ inline int Floor(double v) {
     const int i = static_cast<int>(v);
     return i > v ? i - 1 : i;
 }
+inline int Ceil(double v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
 
 // A centre snapped to the stamp's steps: the pixel it lies in and its step there.
 struct Snapped {
@@ -363,111 +367,339 @@ int CellStepsFor(double r) {
     return r <= 1.5 ? 64 : StepsFor(r);
 }
 
-// One circle on a stamp's grid of 1/Q pixel, relative to the centre: entry m of the columns
-// is x = (m - origin) / Q and entry n of the lines y = (n - origin) / Q. For the pixel row
-// whose top is line n, any[n] is the half width of the chord it touches and full[n] that of
-// the part wholly inside (negative where there is none), so that only the pixels across
-// the circle's edge need their areas.
+#ifdef __x86_64__
+bool& WideVectors();
+#endif
+
+// One circle on a stamp's grid of 1/Q pixel, relative to the centre: column m is
+// x = (m - origin) / Q and line n is y = (n - origin) / Q. A box takes every Q-th of each, so
+// they are kept by their step (m mod Q), the columns of a step side by side, and a step's
+// are made when a box first needs them: a picture reaches a few of the steps.
 class CircleGrid {
   public:
-    // A picture reaches a few of the entries: each is computed when first asked for.
     void Make(double r, int Q, int size, int origin) {
-        r_ = r, Q_ = Q, origin_ = origin;
-        xc_.resize(size), fx_.resize(size), line_.resize(size), fb_.resize(size);
-        any_.resize(size), full_.resize(size);
-        column_.assign(size, 0), row_.assign(size, 0);
-        lastLine_.assign(size, -1), lastArea_.resize(size);
+        r_ = r, Q_ = Q, size_ = size, origin_ = origin;
+        per_ = (size + Q - 1) / Q + 4;  // with room for reads past a box's last column
+        const size_t n = size_t(Q) * per_;
+        xc_.resize(n), fx_.resize(n), line_.resize(n), fb_.resize(n), any_.resize(n),
+            full_.resize(n);
+        columns_.assign(Q, 0), lines_.assign(Q, 0);
     }
-    double Area(int m, int n) {
-        if (!column_[m]) MakeColumn(m);
-        if (!row_[n]) MakeLine(n);
-        return QuadrantArea(xc_[m], fx_[m], line_[n], fb_[n]);
+    // Columns m, m + Q, ..: x clamped to [-r, r] and F there.
+    struct Columns {
+        const double *x, *f;
+    };
+    Columns From(int m) {
+        const int step = m % Q_;
+        if (!columns_[step]) MakeColumns(step);
+        const size_t at = size_t(step) * per_ + m / Q_;
+        return {&xc_[at], &fx_[at]};
     }
-    // The area of the row from line n left of column m. A box's rows are made top to
-    // bottom, so each column keeps its last bottom line's area for the next row's top.
-    double LeftOf(int m, int n) {
-        const double top = lastLine_[m] == n ? lastArea_[m] : Area(m, n);
-        const double bottom = Area(m, n + Q_);
-        lastLine_[m] = n + Q_, lastArea_[m] = bottom;
-        return bottom - top;
+    // Lines n, n + Q, .. with F(b) of each, and the half chords of the pixel rows between
+    // them: the widest any (-1 for none) and that of the part wholly inside, full.
+    struct Lines {
+        const Line* line;
+        const double *fb, *any, *full;
+    };
+    Lines LinesFrom(int n) {
+        const int step = n % Q_;
+        if (!lines_[step]) MakeLines(step);
+        const size_t at = size_t(step) * per_ + n / Q_;
+        return {&line_[at], &fb_[at], &any_[at], &full_[at]};
     }
-    double Any(int n) {
-        if (!row_[n]) MakeLine(n);
-        return any_[n];
-    }
-    double Full(int n) {
-        if (!row_[n]) MakeLine(n);
-        return full_[n];
-    }
-    int Steps() const { return Q_; }
 
   private:
-    void MakeColumn(int m) {
-        xc_[m] = std::clamp((m - origin_) / double(Q_), -r_, r_);
-        fx_[m] = r_ * r_ * Half()(xc_[m] / r_);
-        column_[m] = 1;
+    void MakeColumns(int step) {
+        double* x = &xc_[size_t(step) * per_];
+        double* f = &fx_[size_t(step) * per_];
+        for (int m = step; m < size_; m += Q_, ++x, ++f) {
+            *x = std::clamp((m - origin_) / double(Q_), -r_, r_);
+            *f = r_ * r_ * Half()(*x / r_);
+        }
+        columns_[step] = 1;
     }
-    void MakeLine(int n) {
-        const double y0 = (n - origin_) / double(Q_), y1 = y0 + 1.0, r2 = r_ * r_;
-        line_[n] = LineAt(r_, y0);
-        fb_[n] = r2 * Half()(line_[n].b / r_);
-        const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
-        const double farY = std::max(std::fabs(y0), std::fabs(y1));
-        any_[n] = nearY < r_ ? std::sqrt(r2 - nearY * nearY) : -1.0;
-        full_[n] = farY < r_ ? std::sqrt(r2 - farY * farY) : -1.0;
-        row_[n] = 1;
+    // A pixel row's widest chord is at its line nearest the centre and its narrowest at the
+    // farthest, where the lines' half chords are those chords.
+    void MakeLines(int step) {
+        const size_t at = size_t(step) * per_;
+        Line* line = &line_[at];
+        int count = 0;
+        for (int n = step; n < size_; n += Q_, ++count) {
+            line[count] = LineAt(r_, (n - origin_) / double(Q_));
+            fb_[at + count] = r_ * r_ * Half()(line[count].b / r_);
+        }
+        const double mid = std::sqrt(r_ * r_);
+        for (int t = 0; t + 1 < count; ++t) {
+            const double y0 = line[t].Y, y1 = line[t + 1].Y;
+            const bool nearTop = std::fabs(y0) <= std::fabs(y1);
+            const double nearY = (y0 <= 0 && y1 >= 0) ? 0.0
+                                 : nearTop            ? std::fabs(y0)
+                                                      : std::fabs(y1);
+            const double farY = std::max(std::fabs(y0), std::fabs(y1));
+            any_[at + t] = nearY >= r_ ? -1.0 : nearY == 0.0 ? mid : line[nearTop ? t : t + 1].b;
+            full_[at + t] = farY >= r_ ? -1.0 : line[nearTop ? t + 1 : t].b;
+        }
+        lines_[step] = 1;
     }
     double r_ = 0;
-    int Q_ = 1, origin_ = 0;
+    int Q_ = 1, size_ = 0, origin_ = 0, per_ = 0;
     std::vector<double> xc_, fx_;
     std::vector<Line> line_;
     std::vector<double> fb_, any_, full_;
-    std::vector<uint8_t> column_, row_;  // which entries are there
-    std::vector<int> lastLine_;
-    std::vector<double> lastArea_;
+    std::vector<uint8_t> columns_, lines_;  // per step: whether its entries are there
 };
 
-// One pixel row of a circle in a box whose pixel d has its left side at x = d - c: the
-// coverage of each pixel, 0 and 1 without areas off and within the circle.
-class CircleRow {
+// One circle's coverages in the pixel rows of a box whose pixel d has its left side at column
+// m0 + d Q and whose row e has its top at line n0 + e Q, a row at a time from the top. Pixels
+// [any0, any1) of a row touch the circle and [full0, full1) lie wholly inside it: only the
+// others are measured, and each line's areas only at the columns that its two rows need.
+class CircleRows {
   public:
-    CircleRow(CircleGrid& g, int n, double c, int side, int m0) : g_(g), n_(n), m0_(m0) {
-        const double any = g.Any(n), full = g.Full(n);
-        if (any < 0) return;
-        any0_ = std::max(0, static_cast<int>(std::floor(c - any - 1.0)) + 1);
-        any1_ = std::min(side, static_cast<int>(std::ceil(c + any)));
-        if (full >= 0) {
-            full0_ = static_cast<int>(std::ceil(c - full));
-            full1_ = static_cast<int>(std::floor(c + full));
+    struct Span {
+        int any0 = 0, any1 = 0, full0 = 0, full1 = 0;
+    };
+    void Start(CircleGrid& g, int n0, int m0, double c, int side) {
+        span_.resize(side);
+#ifdef __x86_64__
+        wide_ = WideVectors();
+#endif
+        columns_ = g.From(m0);
+        lines_ = g.LinesFrom(n0);
+        for (int e = 0; e < side; ++e) {
+            Span& s = span_[e];
+            s = {};
+            const double any = lines_.any[e], full = lines_.full[e];
+            if (any < 0) continue;
+            s.any0 = std::max(0, Floor(c - any - 1.0) + 1);
+            s.any1 = std::min(side, Ceil(c + any));
+            if (full >= 0) s.full0 = Ceil(c - full), s.full1 = Floor(c + full);
         }
+        row_ = 0;
+        // A small box takes every line's areas at every column at once: that costs less than
+        // finding the columns its rows need.
+        stride_ = side + 4;
+        dense_ = side <= kDenseSide;
+        if (!dense_) {
+            rows_.resize(size_t(2) * stride_);
+            top_ = rows_.data(), bottom_ = top_ + stride_;
+            return;
+        }
+        rows_.resize(size_t(side + 1) * stride_);
+#ifdef __x86_64__
+        if (wide_) return AllAreasWide(side);
+#endif
+        const Cols all{{0, 1}, {side, 0}};
+        for (int k = 0; k <= side; ++k) Areas(k, all, &rows_[size_t(k) * stride_]);
     }
-    int First() const { return any0_; }
-    int Last() const { return any1_; }
-    int FullFirst() const { return full0_; }
-    int FullLast() const { return full1_; }
-    // Pixels in increasing d reuse the area at the side they share.
-    double At(int d) {
-        if (d < any0_ || d >= any1_) return 0.0;
-        if (d >= full0_ && d < full1_) return 1.0;
-        const int Q = g_.Steps(), m = m0_ + d * Q;
-        const double left = m == lastM_ ? lastArea_ : g_.LeftOf(m, n_);
-        lastM_ = m + Q;
-        lastArea_ = g_.LeftOf(lastM_, n_);
-        return std::clamp(lastArea_ - left, 0.0, 1.0);
+    // The areas at the lines of the next row.
+    void Next() {
+        const int e = row_++;
+        if (dense_)
+            top_ = &rows_[size_t(e) * stride_], bottom_ = top_ + stride_;
+        else
+            Roll(e);
     }
+    const Span& Row() const {
+        return span_[row_ - 1];
+    }
+    double At(int d) const {
+        const Span& s = span_[row_ - 1];
+        if (d < s.any0 || d >= s.any1) return 0.0;
+        if (d >= s.full0 && d < s.full1) return 1.0;
+        return std::clamp((bottom_[d + 1] - top_[d + 1]) - (bottom_[d] - top_[d]), 0.0, 1.0);
+    }
+#ifdef __x86_64__
+    bool Wide() const {
+        return wide_;
+    }
+    // At of pixels d .. d + 3 (D), which may lie up to three past the row: the area rows have
+    // room for them. std::clamp's choices: max and min return their second operand on ties.
+    struct Row4 {
+        __m256d any0, any1, full0, full1;
+        const double *top, *bottom;
+    };
+    __attribute__((target("avx2"))) Row4 Wide4() const {
+        const Span& s = span_[row_ - 1];
+        return {_mm256_set1_pd(s.any0),
+                _mm256_set1_pd(s.any1),
+                _mm256_set1_pd(s.full0),
+                _mm256_set1_pd(s.full1),
+                top_,
+                bottom_};
+    }
+    __attribute__((target("avx2"), always_inline)) static __m256d At4(const Row4& r, int d,
+                                                                      __m256d D) {
+        const __m256d right =
+            _mm256_sub_pd(_mm256_loadu_pd(r.bottom + d + 1), _mm256_loadu_pd(r.top + d + 1));
+        const __m256d left =
+            _mm256_sub_pd(_mm256_loadu_pd(r.bottom + d), _mm256_loadu_pd(r.top + d));
+        const __m256d v = _mm256_min_pd(
+            _mm256_set1_pd(1.0), _mm256_max_pd(_mm256_setzero_pd(), _mm256_sub_pd(right, left)));
+        const __m256d full = _mm256_and_pd(_mm256_cmp_pd(D, r.full0, _CMP_GE_OQ),
+                                           _mm256_cmp_pd(D, r.full1, _CMP_LT_OQ));
+        const __m256d any = _mm256_and_pd(_mm256_cmp_pd(D, r.any0, _CMP_GE_OQ),
+                                          _mm256_cmp_pd(D, r.any1, _CMP_LT_OQ));
+        return _mm256_and_pd(_mm256_blendv_pd(v, _mm256_set1_pd(1.0), full), any);
+    }
+#endif
 
   private:
-    CircleGrid& g_;
-    int n_, m0_;
-    int any0_ = 0, any1_ = 0, full0_ = 0, full1_ = 0;
-    int lastM_ = -1;
-    double lastArea_ = 0;
+    // The next row of a large box: its top line's areas were its upper row's bottom ones.
+    void Roll(int e) {
+        if (e == 0)
+            Areas(0, Join(Columns(span_[0]), {}), top_);
+        else
+            std::swap(top_, bottom_);
+        const Cols below = e + 1 < static_cast<int>(span_.size()) ? Columns(span_[e + 1]) : Cols{};
+        Areas(e + 1, Join(Columns(span_[e]), below), bottom_);
+    }
+    // The columns a row needs, as one or two ranges [lo, hi].
+    struct Cols {
+        int lo[2] = {0, 0}, hi[2] = {-1, -1};
+    };
+    static Cols Columns(const Span& s) {
+        if (s.any0 >= s.any1) return {};
+        if (s.full0 < s.full1) return {{s.any0, s.full1}, {s.full0, s.any1}};
+        return {{s.any0, s.any0}, {s.any1, s.any1}};
+    }
+    // Both rows' columns, the ranges on either side joined when they (almost) meet: the
+    // columns between cost less than a range of their own.
+    static Cols Join(const Cols& a, const Cols& b) {
+        Cols j = b;
+        if (a.lo[0] <= a.hi[0] && b.lo[0] <= b.hi[0])
+            for (int k = 0; k < 2; ++k)
+                j.lo[k] = std::min(a.lo[k], b.lo[k]), j.hi[k] = std::max(a.hi[k], b.hi[k]);
+        else if (a.lo[0] <= a.hi[0])
+            j = a;
+        if (j.lo[0] <= j.hi[0] && j.hi[0] + 8 >= j.lo[1])
+            j.hi[0] = std::max(j.hi[0], j.hi[1]), j.lo[1] = 1, j.hi[1] = 0;
+        return j;
+    }
+    // QuadrantArea at each column of line k.
+    void Areas(int k, const Cols& c, double* area) const {
+        const Line& l = lines_.line[k];
+        const double b = l.b, fm = l.Fminusb, y = std::fabs(l.Y), fb = lines_.fb[k];
+        const bool up = l.Y >= 0;
+#ifdef __x86_64__
+        if (wide_) {
+            for (int i = 0; i < 2; ++i)
+                if (c.lo[i] <= c.hi[i]) AreasWide(k, c.lo[i], c.hi[i], area);
+            return;
+        }
+#endif
+        for (int i = 0; i < 2; ++i)
+            for (int j = c.lo[i]; j <= c.hi[i]; ++j) {
+                const double x = columns_.x[j], f = columns_.f[j];
+                double cap = 0.0;
+                if (x > -b) cap = (x >= b ? fb : f) - fm - y * ((x >= b ? b : x) + b);
+                area[j] = up ? 2.0 * f - cap : cap;
+            }
+    }
+#ifdef __x86_64__
+    // The same arithmetic four columns at a time, which may run up to three entries past the
+    // range: the arrays have room for them.
+    __attribute__((target("avx2"))) void AreasWide(int k, int lo, int hi, double* area) const {
+        const Line& l = lines_.line[k];
+        const double b = l.b, fm = l.Fminusb, y = std::fabs(l.Y), fb = lines_.fb[k];
+        const bool up = l.Y >= 0;
+        const double *x = columns_.x, *f = columns_.f;
+        const __m256d vb = _mm256_set1_pd(b), nb = _mm256_set1_pd(-b), vfm = _mm256_set1_pd(fm),
+                      vy = _mm256_set1_pd(y), vfb = _mm256_set1_pd(fb), two = _mm256_set1_pd(2.0);
+        for (int j = lo; j <= hi; j += 4) {
+            const __m256d X = _mm256_loadu_pd(x + j), F = _mm256_loadu_pd(f + j);
+            const __m256d beyond = _mm256_cmp_pd(X, vb, _CMP_GE_OQ);
+            const __m256d m = _mm256_blendv_pd(X, vb, beyond), g = _mm256_blendv_pd(F, vfb, beyond);
+            __m256d cap =
+                _mm256_sub_pd(_mm256_sub_pd(g, vfm), _mm256_mul_pd(vy, _mm256_add_pd(m, vb)));
+            cap = _mm256_and_pd(cap, _mm256_cmp_pd(X, nb, _CMP_GT_OQ));
+            _mm256_storeu_pd(area + j, up ? _mm256_sub_pd(_mm256_mul_pd(two, F), cap) : cap);
+        }
+    }
+    __attribute__((target("avx2"))) void AllAreasWide(int side) {
+        for (int k = 0; k <= side; ++k) AreasWide(k, 0, side, &rows_[size_t(k) * stride_]);
+    }
+#endif
+    CircleGrid::Columns columns_{};
+    CircleGrid::Lines lines_{};
+    static constexpr int kDenseSide = 32;
+    std::vector<double> rows_;  // the areas of the current two lines, or of all of them
+    double *top_ = nullptr, *bottom_ = nullptr;
+    int stride_ = 0;
+    bool dense_ = false;
+    std::vector<Span> span_;
+    int row_ = 0;
+#ifdef __x86_64__
+    bool wide_ = false;
+#endif
 };
+
+// A cell's weights in pixels [a, z) of a box row from its circles' coverages, as the
+// encoded (f, b) of each pixel; first and last widen to the pixels that have any.
+void CellWeights(const CircleRows& fill, const CircleRows& outer, const CircleRows* inner, int a,
+                 int z, uint8_t* row, int& first, int& last) {
+    for (int d = a; d < z; ++d) {
+        double cr = outer.At(d);
+        if (inner) cr = std::clamp(cr - inner->At(d), 0.0, 1.0);
+        const int b = static_cast<int>(cr * 256.0 + 0.5);
+        const int f =
+            b == 256 ? 0
+                     : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
+        if (!f && !b) continue;
+        row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
+        first = std::min(first, d), last = std::max(last, d + 1);
+    }
+}
+
+#ifdef __x86_64__
+// The same four pixels at a time. It may write up to three pixels past z: those are the
+// weights the row has there (none past the circles, the runs' own in a run) and the row has
+// room for them.
+template <bool Hole>
+__attribute__((target("avx2"))) void CellWeightsWide(const CircleRows& fill,
+                                                     const CircleRows& outer,
+                                                     const CircleRows* inner, const int (*seg)[2],
+                                                     int segs, uint8_t* row, int& first,
+                                                     int& last) {
+    const CircleRows::Row4 fr = fill.Wide4(), orow = outer.Wide4();
+    const CircleRows::Row4 ir = Hole ? inner->Wide4() : orow;
+    const __m256d step = _mm256_setr_pd(0, 1, 2, 3), zero = _mm256_setzero_pd(),
+                  one = _mm256_set1_pd(1.0), scale = _mm256_set1_pd(256.0),
+                  half = _mm256_set1_pd(0.5);
+    const __m128i full = _mm_set1_epi32(256), top = _mm_set1_epi32(127);
+    for (int k = 0; k < segs; ++k)
+        for (int d = seg[k][0]; d < seg[k][1]; d += 4) {
+            const __m256d D = _mm256_add_pd(_mm256_set1_pd(d), step);
+            __m256d cr = CircleRows::At4(orow, d, D);
+            if (Hole)
+                cr = _mm256_min_pd(
+                    one, _mm256_max_pd(zero, _mm256_sub_pd(cr, CircleRows::At4(ir, d, D))));
+            const __m128i b = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cr, scale), half));
+            const __m256d cf = _mm256_mul_pd(CircleRows::At4(fr, d, D), _mm256_sub_pd(one, cr));
+            // b = 256 leaves no room: 256 - b is 0 then.
+            const __m128i f =
+                _mm_min_epi32(_mm_sub_epi32(full, b),
+                              _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cf, scale), half)));
+            // EncodeWeight: w - 1 above 127.
+            const __m128i fe = _mm_add_epi32(f, _mm_cmpgt_epi32(f, top));
+            const __m128i be = _mm_add_epi32(b, _mm_cmpgt_epi32(b, top));
+            const __m128i w =
+                _mm_packs_epi32(_mm_unpacklo_epi32(fe, be), _mm_unpackhi_epi32(fe, be));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 2 * d), _mm_packus_epi16(w, w));
+            const int any = _mm_movemask_ps(
+                _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_or_si128(f, b), _mm_setzero_si128())));
+            if (any) {
+                first = std::min(first, d + __builtin_ctz(unsigned(any)));
+                last = std::max(last, d + 32 - __builtin_clz(unsigned(any)));
+            }
+        }
+}
+#endif
 
 // The cell stamps of the current pictures with the grids their boxes are made from.
 struct CellStampEntry {
     CellStamp stamp;
     CircleGrid disc, outer, inner;
+    CircleRows discRows, outerRows, innerRows;
     std::vector<uint8_t> scratch;
     std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
     std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
@@ -491,7 +723,8 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     c.outer.Make(rout, Q, size, origin);
     if (rin > 0) c.inner.Make(rin, Q, size, origin);
     const int side = 2 * st.reach + 1;
-    c.scratch.assign(size_t(side) * side * 2, 0);
+    // with room for the last row's pixels written past its end
+    c.scratch.assign(size_t(side) * side * 2 + 8, 0);
     c.solid.assign(size_t(side) * 2, 0);
     c.solidRow.resize(size_t(side) * 2);
     c.ringRow.resize(size_t(side) * 2);
@@ -508,59 +741,67 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     const int qy = static_cast<int>(centre / Q), qx = static_cast<int>(centre % Q);
     const double cx = reach + qx / double(Q);
     const int m0 = -reach * Q - qx + origin;
+    const int n0 = -reach * Q - qy + origin;
     std::vector<uint8_t>& full = c.scratch;
     Bounds bb{side, 0, side, 0};
+    CircleRows& fill = c.discRows;
+    CircleRows& outer = c.outerRows;
+    CircleRows* const inner = st.rin > 0 ? &c.innerRows : nullptr;
+    fill.Start(c.disc, n0, m0, cx, side);
+    outer.Start(c.outer, n0, m0, cx, side);
+    if (inner) inner->Start(c.inner, n0, m0, cx, side);
     for (int e = 0; e < side; ++e) {
-        const int n = (e - reach) * Q - qy + origin;
-        CircleRow fill(c.disc, n, cx, side, m0), outer(c.outer, n, cx, side, m0);
-        std::optional<CircleRow> inner;
-        if (st.rin > 0) inner.emplace(c.inner, n, cx, side, m0);
-        const int d0 = std::min(fill.First(), outer.First());
-        const int d1 = std::max(fill.Last(), outer.Last());
+        fill.Next(), outer.Next();
+        if (inner) inner->Next();
+        const CircleRows::Span &fs = fill.Row(), &os = outer.Row();
+        const CircleRows::Span is = inner ? inner->Row() : CircleRows::Span{};
+        const int d0 = std::min(fs.any0, os.any0);
+        const int d1 = std::max(fs.any1, os.any1);
         uint8_t* row = &full[size_t(e) * side * 2];
         std::fill(row, row + size_t(side) * 2, 0);
         // Inside the hole and the disc alike the pixel takes the disc's colour alone.
         int solid0 = d1, solid1 = d1;
         if (inner) {
-            solid0 = std::max({d0, inner->FullFirst(), fill.FullFirst()});
-            solid1 = std::max(solid0, std::min({d1, inner->FullLast(), fill.FullLast()}));
+            solid0 = std::max({d0, is.full0, fs.full0});
+            solid1 = std::max(solid0, std::min({d1, is.full1, fs.full1}));
         }
         if (solid0 < solid1)
             std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
         c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
         int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
         // Wholly inside the outer circle and clear of the hole, a pixel is the ring's alone.
-        const int ring0 = std::max(outer.FullFirst(), outer.First());
-        const int ring1 = std::min(outer.FullLast(), outer.Last());
-        const bool hole = inner && inner->First() < inner->Last();
+        const int ring0 = std::max(os.full0, os.any0);
+        const int ring1 = std::min(os.full1, os.any1);
+        const bool hole = inner && is.any0 < is.any1;
         // The runs skipped below, left to right: the ring's left of the hole, the solid one
         // and the ring's right of it.
-        const int runs[3][2] = {{ring0, hole ? std::min(ring1, inner->First()) : ring1},
+        const int runs[3][2] = {{ring0, hole ? std::min(ring1, is.any0) : ring1},
                                 {solid0, solid1},
-                                {hole ? std::max(ring0, inner->Last()) : ring1, ring1}};
-        int skip[3][2], skips = 0;
+                                {hole ? std::max(ring0, is.any1) : ring1, ring1}};
+        // The pixels between the runs are measured. Runs shorter than kShortRun are measured
+        // with them, which gives them their own weights, at less cost than a break.
+        constexpr int kShortRun = 8;
+        int seg[4][2], segs = 0, at = d0;
         for (int k = 0; k < 3; ++k) {
             const int a = runs[k][0], z = runs[k][1];
-            if (a >= z) continue;
-            skip[skips][0] = a, skip[skips][1] = z, ++skips;
+            if (z - a < kShortRun) continue;
+            if (at < a) seg[segs][0] = at, seg[segs][1] = a, ++segs;
+            at = z;
             if (k == 1) continue;
             std::memcpy(row + 2 * a, c.ringRow.data(), size_t(2) * (z - a));
             first = std::min(first, a), last = std::max(last, z);
         }
-        for (int d = d0, k = 0; d < d1; ++d) {
-            while (k < skips && d == skip[k][0]) d = skip[k++][1];
-            if (d >= d1) break;
-            double cr = outer.At(d);
-            if (inner) cr = std::clamp(cr - inner->At(d), 0.0, 1.0);
-            const int b = static_cast<int>(cr * 256.0 + 0.5);
-            const int f =
-                b == 256
-                    ? 0
-                    : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
-            if (!f && !b) continue;
-            row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
-            first = std::min(first, d), last = std::max(last, d + 1);
-        }
+        if (at < d1) seg[segs][0] = at, seg[segs][1] = d1, ++segs;
+#ifdef __x86_64__
+        if (outer.Wide()) {
+            if (inner)
+                CellWeightsWide<true>(fill, outer, inner, seg, segs, row, first, last);
+            else
+                CellWeightsWide<false>(fill, outer, inner, seg, segs, row, first, last);
+        } else
+#endif
+            for (int k = 0; k < segs; ++k)
+                CellWeights(fill, outer, inner, seg[k][0], seg[k][1], row, first, last);
         if (first < last) {
             bb.d0 = std::min(bb.d0, first), bb.d1 = std::max(bb.d1, last);
             bb.e0 = std::min(bb.e0, e), bb.e1 = e + 1;

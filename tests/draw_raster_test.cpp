@@ -298,15 +298,24 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
         }
 }
 
-// The processor's wide vectors, where it has them, and the narrower path: the same pixels.
+// The processor's wide vectors, where it has them, and the narrower path: the same pixels,
+// with the cell boxes made by each (cells of four other sizes push out the table of one).
 TEST_P(CellTest, WideAndNarrowVectorsAgree) {
     const CellCase c = GetParam();
     const CellRowScene scene(c.rout);
+    const auto forget = [&] {
+        Image other(4, 4);
+        for (int k = 1; k <= 4; ++k)
+            draw::raster::FillDiscAndRing(other.surface(), other.all(), 2, 2, c.disc + k, kInk,
+                                          c.rin + k, c.rout + k, kInk);
+    };
     Image wide(scene.width, scene.height);
     Image narrow(scene.width, scene.height);
     draw::raster::UseWideVectors(true);
+    forget();
     scene.Draw(wide.surface(), wide.all(), c);
     draw::raster::UseWideVectors(false);
+    forget();
     scene.Draw(narrow.surface(), narrow.all(), c);
     draw::raster::UseWideVectors(true);
     EXPECT_EQ(wide.px, narrow.px);
