@@ -361,10 +361,12 @@ inline uint32_t DecodeWeight(uint32_t byte) {
 }
 
 // Cells are the smallest circles of a picture and the most numerous: their tables are kept
-// small enough to stay in the cache, which costs the smallest a little more snapping than
-// single circles take (their ring's colour covers most of that error anyway).
+// small enough to stay in the cache, and a picture at a new size makes a box for each
+// step its cells sit at, so cells up to 3 pixels take 64 steps where single circles take
+// 128 or 256: at most 1/128 of a pixel off, as larger cells at 1/32 are at most 1/64 off
+// over a longer edge (their ring's colour covers most of that error anyway).
 int CellStepsFor(double r) {
-    return r <= 1.5 ? 64 : StepsFor(r);
+    return r <= 3.0 ? 64 : StepsFor(r);
 }
 
 #ifdef __x86_64__

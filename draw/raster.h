@@ -55,7 +55,7 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
 // The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
 // would blend them, in one pass: each pixel takes both areas at once and is rounded once.
 // Up to kCellStampMaxRadius the centre is snapped to 1/64 of a pixel while the larger of `disc`
-// and `rout` is at most 1.5, to 1/128 up to 3 and to 1/32 beyond.
+// and `rout` is at most 3, and to 1/32 beyond.
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 
