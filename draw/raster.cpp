@@ -325,8 +325,9 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // so each pixel keeps the weights f = cd (1 - cr) and b = cr, and the old pixel the rest,
 // k = 256 - f - b (weights of 256). A weight w is stored as the byte w - (w > 128), read
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
-// Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
-// row can be taken two at a time from an even column.
+// A box's rows hold (f, b) per pixel and lie kRowGap empty pixels apart, with as many before
+// the first and after the last, so that the pixels of a row can be taken four at a time
+// from a column that is a multiple of four.
 // Boxes at least kSolidRun wide keep in `runs` each row's run of pixels wholly in the
 // disc's colour, as (first, end) from the box's left, so that large cells store those
 // pixels instead of blending them.
@@ -335,7 +336,7 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // at a new size.
 struct CellStamp {
     struct Box {
-        uint32_t offset;  // of the row's empty first pixel
+        uint32_t offset;  // of the first row's first pixel
         uint16_t d0, e0, w, h;
         uint32_t runs;  // of the solid runs of a wide box
     };
@@ -348,6 +349,11 @@ struct CellStamp {
 };
 
 constexpr int kSolidRun = 16;
+constexpr int kRowGap = 3;
+// From one row of a box of width w to the next.
+constexpr int RowBytes(int w) {
+    return 2 * (w + kRowGap);
+}
 
 inline uint8_t EncodeWeight(int w) {
     return static_cast<uint8_t>(w <= 127 ? w : w == 128 ? 127 : w - 1);
@@ -574,11 +580,12 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint16_t>(bb.d1 - bb.d0),
                       static_cast<uint16_t>(bb.e1 - bb.e0),
                       static_cast<uint32_t>(st.runs.size())};
+    st.box[centre].offset += 2 * kRowGap;
+    st.weight.resize(st.weight.size() + 2 * kRowGap);
     for (int e = bb.e0; e < bb.e1; ++e) {
-        st.weight.insert(st.weight.end(), {0, 0});
         st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
                          &full[(size_t(e) * side + bb.d1) * 2]);
-        st.weight.insert(st.weight.end(), {0, 0});
+        st.weight.resize(st.weight.size() + 2 * kRowGap);
     }
     if (bb.d1 - bb.d0 < kSolidRun) return;
     for (int e = bb.e0; e < bb.e1; ++e) {
@@ -619,20 +626,20 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     const CellStamp::Box from = CellBox(c, centre - qx + (Q - qx));
     st.made[centre] = 1;
     if (!from.w) return st.box[centre];
-    const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
-    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+    const int side = 2 * st.reach + 1, rowBytes = RowBytes(from.w);
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size() + 2 * kRowGap),
                       static_cast<uint16_t>(side - from.d0 - from.w),
                       from.e0,
                       from.w,
                       from.h,
                       static_cast<uint32_t>(st.runs.size())};
-    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
-        for (int d = 0; d < from.w + 2; ++d) {
-            dst[2 * d] = src[rowBytes - 2 - 2 * d];
-            dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
+        for (int d = 0; d < from.w; ++d) {
+            dst[2 * d] = src[2 * (from.w - 1 - d)];
+            dst[2 * d + 1] = src[2 * (from.w - 1 - d) + 1];
         }
     if (from.w < kSolidRun) return st.box[centre];
     st.runs.resize(st.runs.size() + size_t(2) * from.h);
@@ -689,19 +696,23 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 #endif
 
 // Drawing cells. Every path below gives the same pixels, and relies on this:
-// - a box row holds (f, b) for pixels x0 - 1 .. x0 + w, the first and last with no weight,
-//   so that pairs and quads of pixels from the even column at or left of x0 read only the
-//   row's own bytes and leave the pixels without weight as they were;
+// - a box row holds (f, b) for pixels x0 .. x0 + w - 1 with kRowGap pixels of no weight on
+//   either side, so that pairs of pixels from the even column at or left of x0, and quads
+//   from the multiple of four, read only the stamp's own bytes and leave the pixels without
+//   weight as they were;
 // - f + b <= 256 once decoded, so no 16-bit lane of a blend exceeds 255 x 256 + 128;
 // - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
 //   blend gives;
-// - the vector paths take only boxes wholly inside the clip rectangle, with the extra
-//   pixel of their last pair; DrawCellClipped takes the rest pixel by pixel.
-// A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
-// pixel x0 - 1, and the rows' solid runs of a wide box.
+// - the vector paths take only boxes whose pairs or quads lie wholly inside the clip
+//   rectangle; DrawCellClipped takes the rest pixel by pixel.
+// Neighbouring cells share pixels, and the next cell loads what this one has just stored:
+// each path reads and writes a pair or a quad at the same address and size as the next
+// cell's does, so that the store reaches the load without waiting for the cache.
+// A cell's box at its place: the stamp's rows from (x0, y0), and the rows' solid runs of a
+// wide box.
 struct PlacedCell {
     int x0, y0, w, h;
-    const uint8_t* row;
+    const uint8_t* row;  // the first row's pixel x0
     const uint16_t* solid;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
@@ -719,16 +730,23 @@ void DrawCellClipped(const Surface& s, const Rect& clip, const PlacedCell& c, ui
                      uint32_t ring) {
     if (c.x0 >= clip.right || c.x0 + c.w <= clip.left) return;
     const uint8_t* row = c.row;
-    for (int e = 0; e < c.h; ++e, row += 2 * (c.w + 2)) {
+    for (int e = 0; e < c.h; ++e, row += RowBytes(c.w)) {
         const int y = c.y0 + e;
         if (y < clip.top || y >= clip.bottom) continue;
         uint32_t* p = s.bits + size_t(y) * s.stride;
         const int i0 = std::max(c.x0, clip.left), i1 = std::min(c.x0 + c.w, clip.right);
         for (int x = i0; x < i1; ++x) {
-            const uint8_t* wt = row + 2 * (x - c.x0 + 1);
+            const uint8_t* wt = row + 2 * (x - c.x0);
             p[x] = BlendCell(p[x], fill, ring, DecodeWeight(wt[0]), DecodeWeight(wt[1]));
         }
     }
+}
+
+// Whether the box's rows from column `first`, in `groups` groups of `size` pixels, lie
+// wholly inside the clip rectangle.
+bool GroupsInside(const Rect& clip, const PlacedCell& c, int first, int groups, int size) {
+    return first >= clip.left && first + size * groups <= clip.right && c.y0 >= clip.top &&
+           c.y0 + c.h <= clip.bottom;
 }
 
 #ifdef __SSE2__
@@ -743,13 +761,11 @@ void CellRows(uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h,
 bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
                    uint32_t ring) {
     const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
-    if (first < clip.left || first + 2 * pairs > clip.right || c.y0 < clip.top ||
-        c.y0 + c.h > clip.bottom)
-        return false;
+    if (!GroupsInside(clip, c, first, pairs, 2)) return false;
     const CellColours colours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
-    const int rowBytes = 2 * (c.w + 2);
+    const uint8_t* row = c.row + 2 * (first - c.x0);
+    const int rowBytes = RowBytes(c.w);
     switch (pairs) {
         case 1:
             CellRows<1>(p, s.stride, row, rowBytes, c.h, colours);
@@ -779,71 +795,87 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
 #endif
 
 #ifdef __x86_64__
-// Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
+// The colours on 16-bit lanes, and the shuffles that give each channel of pixels 0, 1 | 2, 3
+// its pixel's f or b from the eight weight bytes in both halves.
 struct QuadColours {
     __m256i fill, ring, toF, toB;
 };
 __attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
                                                                                   uint32_t ring) {
-    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
-                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const char z = -128;  // a zero byte
+    const __m256i toF = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 2, z, 2, z, 2, z, 2, z,  //
+                                         4, z, 4, z, 4, z, 4, z, 6, z, 6, z, 6, z, 6, z);
+    const __m256i toB = _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 3, z, 3, z, 3, z, 3, z,  //
+                                         5, z, 5, z, 5, z, 5, z, 7, z, 7, z, 7, z, 7, z);
     return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
-            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF,
-            _mm256_add_epi8(toF, _mm256_set1_epi8(2))};
+            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF, toB};
 }
-// Pixels x .. x + 3 under the weights at w, as BlendCellPair does two. The pixels are read
-// and written as two pairs, as the narrower path does, so that each pair's store reaches
-// the next cell's load of it.
+// Pixels x .. x + 3 under the weights at w, with BlendCell's result. The sum
+// k p + f fill + b ring + 128 is taken as 256 p + f (fill - p) + b (ring - p) + 128: the
+// products wrap around 2^16, the sum does not.
 __attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
-                                                                         const uint8_t* row,
+                                                                         const uint8_t* w,
                                                                          const QuadColours& c) {
-    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
-    __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
-    w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
-    const __m256i ww = _mm256_broadcastsi128_si256(w);
-    const __m256i f = _mm256_shuffle_epi8(ww, c.toF), b = _mm256_shuffle_epi8(ww, c.toB);
-    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
-    const __m128i pixels =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
-    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
-                                   _mm256_mullo_epi16(c.fill, f));
-    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(c.ring, b), half));
+    int64_t bytes;
+    std::memcpy(&bytes, w, 8);
+    const __m256i wt = _mm256_set1_epi64x(bytes);
+    __m256i f = _mm256_shuffle_epi8(wt, c.toF), b = _mm256_shuffle_epi8(wt, c.toB);
+    f = _mm256_add_epi16(f, _mm256_srli_epi16(f, 7));
+    b = _mm256_add_epi16(b, _mm256_srli_epi16(b, 7));
+    __m128i* at = reinterpret_cast<__m128i*>(p);
+    const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
+    __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
+    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.fill, px), f));
+    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.ring, px), b));
     sum = _mm256_srli_epi16(sum, 8);
-    // Each lane packs its two pixels into its low eight bytes.
-    const __m256i out = _mm256_packus_epi16(sum, sum);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+    _mm_storeu_si128(at, _mm_packus_epi16(_mm256_castsi256_si128(sum),
+                                          _mm256_extracti128_si256(sum, 1)));
 }
 
-// Four pixels of each row from an even column, with 256-bit vectors where the processor
-// has them.
-__attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const uint8_t* row,
-                                                  int rowBytes, int h, uint32_t fill,
-                                                  uint32_t ring) {
-    const QuadColours c = MakeQuadColours(fill, ring);
-    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) BlendCellQuad(p, row, c);
+template <int Quads>
+__attribute__((target("avx2"), always_inline)) inline void CellQuadRows(
+    uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h, const QuadColours& c) {
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes)
+        for (int k = 0; k < Quads; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, c);
 }
 
-// The rows of a wide box wholly inside the clip rectangle, as DrawCellPairs draws them,
-// with four pixels at a time where it takes two.
-__attribute__((target("avx2"))) void WideCellRows(const Surface& s, const PlacedCell& c,
-                                                  uint32_t fill, uint32_t ring) {
-    const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
-    const QuadColours quad = MakeQuadColours(fill, ring);
-    const CellColours colours(fill, ring);
+// Whole quads of pixels from a column that is a multiple of four, as DrawCellPairs draws
+// pairs, with 256-bit vectors.
+__attribute__((target("avx2"))) void DrawCellQuads(const Surface& s, const PlacedCell& c,
+                                                   int first, int quads, uint32_t fill,
+                                                   uint32_t ring) {
+    const QuadColours colours = MakeQuadColours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
-    const int rowBytes = 2 * (c.w + 2);
-    for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-        const int a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
-        const int z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
-        int k = 0;
-        for (; k + 2 <= a; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
-        if (k < a) BlendCellPair(p + 2 * k, row + 4 * k, colours);
-        std::fill(p + 2 * a, p + 2 * z, fill);
-        for (k = z; k + 2 <= pairs; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
-        if (k < pairs) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+    const uint8_t* row = c.row + 2 * (first - c.x0);
+    const int rowBytes = RowBytes(c.w);
+    // Boxes narrower than kSolidRun, which have no solid runs, span at most five quads.
+    switch (c.solid ? 0 : quads) {
+        case 1:
+            CellQuadRows<1>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 2:
+            CellQuadRows<2>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 3:
+            CellQuadRows<3>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 4:
+            CellQuadRows<4>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 5:
+            CellQuadRows<5>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        default:
+            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+                int a = quads, z = quads;
+                if (c.solid) {
+                    a = (c.x0 - first + c.solid[2 * e] + 3) >> 2;
+                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 2);
+                }
+                for (int k = 0; k < a; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, colours);
+                std::fill(p + 4 * a, p + 4 * z, fill);
+                for (int k = z; k < quads; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, colours);
+            }
     }
 }
 
@@ -855,11 +887,14 @@ bool& WideVectors() {
 
 void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
               uint32_t ring) {
+    if (!c.w) return;
 #ifdef __x86_64__
-    if (c.solid && WideVectors() && (c.x0 & ~1) >= clip.left && c.x0 + c.w + 1 <= clip.right &&
-        c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
-        WideCellRows(s, c, fill, ring);
-        return;
+    if (WideVectors()) {
+        const int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
+        if (GroupsInside(clip, c, first, quads, 4)) {
+            DrawCellQuads(s, c, first, quads, fill, ring);
+            return;
+        }
     }
 #endif
 #ifdef __SSE2__
@@ -1068,27 +1103,12 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     const int Q = st.steps;
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(Q, 0.0, cy);
-#ifdef __x86_64__
-    const bool wide = WideVectors();
-#endif
     for (int i = 0; i < count; ++i) {
         const double cx = x[i];
         if (!Placeable(cx)) continue;
         int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
         if (qx == Q) qx = 0, ++ix;
         const PlacedCell c = Place(st, CellBox(entry, line.centre + qx), ix, line.iy);
-#ifdef __x86_64__
-        // The common box of the smallest cells, four pixels a row from an even column:
-        // the last is the box's last or its empty one.
-        const int first = c.x0 & ~1, end = c.x0 + c.w;
-        if (wide && end >= first + 3 && end <= first + 4 && first >= clip.left &&
-            first + 4 <= clip.right && c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
-            CellQuadRows(s.bits + size_t(c.y0) * s.stride + first, s.stride,
-                         c.row + 2 * (first - c.x0 + 1), 2 * (c.w + 2), c.h, Opaque(fill[i]),
-                         Opaque(ring[i]));
-            continue;
-        }
-#endif
         DrawCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
     }
 }
