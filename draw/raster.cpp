@@ -79,6 +79,10 @@ inline uint32_t Blend(uint32_t d, uint32_t c, uint32_t a) {
     return 0xFF000000u | rb | g;
 }
 
+inline uint32_t Opaque(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFFFFFu);
+}
+
 inline uint32_t Weight(double coverage) {
     return static_cast<uint32_t>(std::clamp(coverage, 0.0, 1.0) * 256.0 + 0.5);
 }
@@ -841,9 +845,8 @@ __attribute__((target("avx2"), always_inline)) inline void CellQuadRows(
 
 // Whole quads of pixels from a column that is a multiple of four, as DrawCellPairs draws
 // pairs, with 256-bit vectors.
-__attribute__((target("avx2"))) void DrawCellQuads(const Surface& s, const PlacedCell& c,
-                                                   int first, int quads, uint32_t fill,
-                                                   uint32_t ring) {
+__attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
+    const Surface& s, const PlacedCell& c, int first, int quads, uint32_t fill, uint32_t ring) {
     const QuadColours colours = MakeQuadColours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
     const uint8_t* row = c.row + 2 * (first - c.x0);
@@ -885,23 +888,44 @@ bool& WideVectors() {
 }
 #endif
 
-void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
-              uint32_t ring) {
-    if (!c.w) return;
-#ifdef __x86_64__
-    if (WideVectors()) {
-        const int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
-        if (GroupsInside(clip, c, first, quads, 4)) {
-            DrawCellQuads(s, c, first, quads, fill, ring);
-            return;
-        }
-    }
-#endif
+// A cell without the processor's wide vectors, or with them where its quads would leave
+// the clip rectangle.
+void DrawNarrowCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
+                    uint32_t ring) {
 #ifdef __SSE2__
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
 #endif
     DrawCellClipped(s, clip, c, fill, ring);
 }
+
+#ifdef __x86_64__
+__attribute__((target("avx2"), always_inline)) inline void DrawWideCell(
+    const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill, uint32_t ring) {
+    const int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
+    if (GroupsInside(clip, c, first, quads, 4))
+        DrawCellQuads(s, c, first, quads, fill, ring);
+    else
+        DrawNarrowCell(s, clip, c, fill, ring);
+}
+__attribute__((target("avx2"))) void DrawWideCellOutOfLine(const Surface& s, const Rect& clip,
+                                                           const PlacedCell& c, uint32_t fill,
+                                                           uint32_t ring) {
+    DrawWideCell(s, clip, c, fill, ring);
+}
+#endif
+
+void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
+              uint32_t ring) {
+    if (!c.w) return;
+#ifdef __x86_64__
+    if (WideVectors()) {
+        DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        return;
+    }
+#endif
+    DrawNarrowCell(s, clip, c, fill, ring);
+}
+
 
 bool CellStampFits(double disc, double hole, double rout) {
     return disc > 0 && rout > hole && std::max(disc, rout) <= kCellStampMaxRadius;
@@ -911,6 +935,33 @@ bool CellStampFits(double disc, double hole, double rout) {
 bool Placeable(double c) {
     return std::fabs(c) < 1e9;
 }
+
+// The cell of a row of cells whose centre is at x = cx; false for a centre an int cannot
+// hold and for an empty box.
+inline bool PlaceInRow(CellStampEntry& entry, const Snapped& line, double cx, PlacedCell& c) {
+    if (!Placeable(cx)) return false;
+    const CellStamp& st = entry.stamp;
+    const int Q = st.steps;
+    int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
+    if (qx == Q) qx = 0, ++ix;
+    const size_t centre = line.centre + qx;
+    c = Place(st, st.made[centre] ? st.box[centre] : CellBox(entry, centre), ix, line.iy);
+    return c.w > 0;
+}
+
+#ifdef __x86_64__
+// FillCellRow's loop with the cells' quads drawn inline.
+__attribute__((target("avx2"))) void WideCellRow(const Surface& s, const Rect& clip,
+                                                 CellStampEntry& entry, const Snapped& line,
+                                                 const float* x, const uint32_t* fill,
+                                                 const uint32_t* ring, int count) {
+    for (int i = 0; i < count; ++i) {
+        PlacedCell c;
+        if (PlaceInRow(entry, line, x[i], c))
+            DrawWideCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
+    }
+}
+#endif
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
 // one: every cell of a row of cells shares them, so they are kept for the last centre
@@ -1058,10 +1109,6 @@ bool Visible(const Rect& clip, double cx, double cy, double rin, double rout) {
            cy - rout <= clip.bottom;
 }
 
-uint32_t Opaque(uint32_t rgb) {
-    return 0xFF000000u | (rgb & 0xFFFFFFu);
-}
-
 }  // namespace
 
 void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
@@ -1099,17 +1146,18 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
         return;
     }
     CellStampEntry& entry = CellStampFor(disc, hole, rout);
-    const CellStamp& st = entry.stamp;
-    const int Q = st.steps;
     // The centre line's snapped step is the same for the whole row.
-    const Snapped line = Snap(Q, 0.0, cy);
+    const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
+#ifdef __x86_64__
+    if (WideVectors()) {
+        WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        return;
+    }
+#endif
     for (int i = 0; i < count; ++i) {
-        const double cx = x[i];
-        if (!Placeable(cx)) continue;
-        int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
-        if (qx == Q) qx = 0, ++ix;
-        const PlacedCell c = Place(st, CellBox(entry, line.centre + qx), ix, line.iy);
-        DrawCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
+        PlacedCell c;
+        if (PlaceInRow(entry, line, x[i], c))
+            DrawNarrowCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
     }
 }
 
