@@ -799,24 +799,45 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
 #endif
 
 #ifdef __x86_64__
-// The colours on 16-bit lanes, and the shuffles that give each channel of pixels 0, 1 | 2, 3
-// its pixel's f or b from the eight weight bytes in both halves.
+// The colours on 16-bit lanes, and the shuffles that give each channel its pixel's f or b:
+// toF and toB of pixels 0, 1 | 2, 3 from a quad's eight weight bytes in both halves, the
+// others of pixels 0, 1 (lo) and 2, 3 (hi) of each half from a pair of quads' weights
+// widened to 16 bits, a quad to each half.
 struct QuadColours {
-    __m256i fill, ring, toF, toB;
+    __m256i fill, ring, toF, toB, loF, loB, hiF, hiB;
 };
+// In each half, the 16-bit word at byte a to the first pixel's four lanes and that at b to
+// the second's.
+__attribute__((target("avx2"), always_inline)) inline __m256i TwoWords(char a, char b) {
+    const char a1 = char(a + 1), b1 = char(b + 1);
+    return _mm256_setr_epi8(a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1,  //
+                            a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1);
+}
 __attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
                                                                                   uint32_t ring) {
     const char z = -128;  // a zero byte
-    const __m256i toF = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 2, z, 2, z, 2, z, 2, z,  //
-                                         4, z, 4, z, 4, z, 4, z, 6, z, 6, z, 6, z, 6, z);
-    const __m256i toB = _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 3, z, 3, z, 3, z, 3, z,  //
-                                         5, z, 5, z, 5, z, 5, z, 7, z, 7, z, 7, z, 7, z);
     return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
-            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF, toB};
+            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))),
+            _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 2, z, 2, z, 2, z, 2, z,  //
+                             4, z, 4, z, 4, z, 4, z, 6, z, 6, z, 6, z, 6, z),
+            _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 3, z, 3, z, 3, z, 3, z,  //
+                             5, z, 5, z, 5, z, 5, z, 7, z, 7, z, 7, z, 7, z),
+            TwoWords(0, 4),
+            TwoWords(2, 6),
+            TwoWords(8, 12),
+            TwoWords(10, 14)};
 }
-// Pixels x .. x + 3 under the weights at w, with BlendCell's result. The sum
-// k p + f fill + b ring + 128 is taken as 256 p + f (fill - p) + b (ring - p) + 128: the
-// products wrap around 2^16, the sum does not.
+// The blend of pixels on 16-bit lanes, with BlendCell's result. The sum
+// k p + f fill + b ring + 128 is taken as 256 p + 128 + f (fill - p) + b (ring - p) (`base`
+// holds the first two): the products wrap around 2^16, the sum does not.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendLanes(__m256i px, __m256i base,
+                                                                         __m256i f, __m256i b,
+                                                                         const QuadColours& c) {
+    __m256i sum = _mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_sub_epi16(c.fill, px), f));
+    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.ring, px), b));
+    return _mm256_srli_epi16(sum, 8);
+}
+// Pixels x .. x + 3 under the weights at w.
 __attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
                                                                          const uint8_t* w,
                                                                          const QuadColours& c) {
@@ -828,19 +849,46 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_
     b = _mm256_add_epi16(b, _mm256_srli_epi16(b, 7));
     __m128i* at = reinterpret_cast<__m128i*>(p);
     const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
-    __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
-    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.fill, px), f));
-    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.ring, px), b));
-    sum = _mm256_srli_epi16(sum, 8);
+    const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
+    const __m256i sum = BlendLanes(px, base, f, b, c);
     _mm_storeu_si128(at, _mm_packus_epi16(_mm256_castsi256_si128(sum),
                                           _mm256_extracti128_si256(sum, 1)));
+}
+// Pixels x .. x + 7, two quads, each loaded and stored on its own: the halves keep the
+// quads apart, and unpacking each half's bytes low and high keeps them in order for the
+// pack.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32_t* p,
+                                                                          const uint8_t* w,
+                                                                          const QuadColours& c) {
+    __m256i wt = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+    wt = _mm256_add_epi16(wt, _mm256_srli_epi16(wt, 7));
+    __m128i* at = reinterpret_cast<__m128i*>(p);
+    const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at)),
+                                               _mm_loadu_si128(at + 1), 1);
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi8(-128);
+    // A byte p unpacked above a byte of 128 is the lane 256 p + 128.
+    const __m256i lo =
+        BlendLanes(_mm256_unpacklo_epi8(px, zero), _mm256_unpacklo_epi8(half, px),
+                   _mm256_shuffle_epi8(wt, c.loF), _mm256_shuffle_epi8(wt, c.loB), c);
+    const __m256i hi =
+        BlendLanes(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(half, px),
+                   _mm256_shuffle_epi8(wt, c.hiF), _mm256_shuffle_epi8(wt, c.hiB), c);
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    _mm_storeu_si128(at, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(at + 1, _mm256_extracti128_si256(out, 1));
+}
+// n quads from x, two at a time.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellQuads(uint32_t* p,
+                                                                          const uint8_t* w, int n,
+                                                                          const QuadColours& c) {
+    for (; n >= 2; n -= 2, p += 8, w += 16) BlendCellOctet(p, w, c);
+    if (n) BlendCellQuad(p, w, c);
 }
 
 template <int Quads>
 __attribute__((target("avx2"), always_inline)) inline void CellQuadRows(
     uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h, const QuadColours& c) {
-    for (int e = 0; e < h; ++e, p += stride, row += rowBytes)
-        for (int k = 0; k < Quads; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, c);
+    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) BlendCellQuads(p, row, Quads, c);
 }
 
 // Whole quads of pixels from a column that is a multiple of four, as DrawCellPairs draws
@@ -875,9 +923,9 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
                     a = (c.x0 - first + c.solid[2 * e] + 3) >> 2;
                     z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 2);
                 }
-                for (int k = 0; k < a; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, colours);
+                BlendCellQuads(p, row, a, colours);
                 std::fill(p + 4 * a, p + 4 * z, fill);
-                for (int k = z; k < quads; ++k) BlendCellQuad(p + 4 * k, row + 8 * k, colours);
+                BlendCellQuads(p + 4 * z, row + 8 * z, quads - z, colours);
             }
     }
 }
