@@ -332,9 +332,10 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // A box's rows hold (f, b) per pixel and lie kRowGap empty pixels apart, with as many before
 // the first and after the last, so that the pixels of a row can be taken four at a time
 // from a column that is a multiple of four.
-// Boxes at least kSolidRun wide keep in `runs` each row's run of pixels wholly in the
-// disc's colour, as (first, end) from the box's left, so that large cells store those
-// pixels instead of blending them.
+// Boxes at least kSolidRun wide keep in `runs`, per row and as columns from the box's left,
+// where its pixels with weight start, its run of pixels wholly in the disc's colour (first,
+// end; both at the row's end where there is none) and where its pixels with weight end, so
+// that large cells store the run's pixels instead of blending them and skip the corners.
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
 // at a new size.
@@ -342,7 +343,7 @@ struct CellStamp {
     struct Box {
         uint32_t offset;  // of the first row's first pixel
         uint16_t d0, e0, w, h;
-        uint32_t runs;  // of the solid runs of a wide box
+        uint32_t runs;  // of the rows' runs of a wide box
     };
     double disc = -1, rin = -1, rout = -1;
     int steps = 0, reach = 0;
@@ -593,10 +594,15 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     }
     if (bb.d1 - bb.d0 < kSolidRun) return;
     for (int e = bb.e0; e < bb.e1; ++e) {
-        const int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
-        const bool any = d0 < d1;
-        st.runs.push_back(static_cast<uint16_t>(any ? d0 - bb.d0 : 0));
-        st.runs.push_back(static_cast<uint16_t>(any ? d1 - bb.d0 : 0));
+        const uint8_t* row = &full[size_t(e) * side * 2];
+        const auto empty = [&](int d) { return !row[2 * d] && !row[2 * d + 1]; };
+        int first = bb.d0, end = bb.d1;
+        while (first < end && empty(first)) ++first;
+        while (end > first && empty(end - 1)) --end;
+        int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
+        if (d0 >= d1) d0 = d1 = end;
+        for (const int d : {first, d0, d1, end})
+            st.runs.push_back(static_cast<uint16_t>(d - bb.d0));
     }
 }
 
@@ -646,13 +652,15 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
             dst[2 * d + 1] = src[2 * (from.w - 1 - d) + 1];
         }
     if (from.w < kSolidRun) return st.box[centre];
-    st.runs.resize(st.runs.size() + size_t(2) * from.h);
+    st.runs.resize(st.runs.size() + size_t(4) * from.h);
     const uint16_t* run = st.runs.data() + from.runs;
     uint16_t* to = st.runs.data() + st.box[centre].runs;
-    for (int e = 0; e < from.h; ++e, run += 2, to += 2) {
-        const bool any = run[0] < run[1];
-        to[0] = static_cast<uint16_t>(any ? from.w - run[1] : 0);
-        to[1] = static_cast<uint16_t>(any ? from.w - run[0] : 0);
+    for (int e = 0; e < from.h; ++e, run += 4, to += 4) {
+        const bool solid = run[1] < run[2];
+        to[0] = static_cast<uint16_t>(from.w - run[3]);
+        to[1] = static_cast<uint16_t>(solid ? from.w - run[2] : from.w - run[0]);
+        to[2] = static_cast<uint16_t>(solid ? from.w - run[1] : from.w - run[0]);
+        to[3] = static_cast<uint16_t>(from.w - run[0]);
     }
     return st.box[centre];
 }
@@ -712,12 +720,12 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 // Neighbouring cells share pixels, and the next cell loads what this one has just stored:
 // each path reads and writes a pair or a quad at the same address and size as the next
 // cell's does, so that the store reaches the load without waiting for the cache.
-// A cell's box at its place: the stamp's rows from (x0, y0), and the rows' solid runs of a
-// wide box.
+// A cell's box at its place: the stamp's rows from (x0, y0), and the rows' runs of a wide
+// box.
 struct PlacedCell {
     int x0, y0, w, h;
     const uint8_t* row;  // the first row's pixel x0
-    const uint16_t* solid;
+    const uint16_t* runs;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
     const uint8_t* row = st.weight.data() + b.offset;
@@ -782,16 +790,20 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                // Pairs [0, a) and [z, pairs) are blended and the pixels between stored: they
+                // Pairs [k0, a) and [z, k1) are blended and the pixels between stored: they
                 // lie in the row's solid run, where blending gives the disc's colour as well.
-                int a = pairs, z = pairs;
-                if (c.solid) {
-                    a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
-                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+                // Outside [k0, k1) no pixel has weight.
+                int k0 = 0, a = pairs, z = pairs, k1 = pairs;
+                if (c.runs) {
+                    const uint16_t* run = c.runs + 4 * e;
+                    const int lead = c.x0 - first;
+                    k0 = (lead + run[0]) >> 1, k1 = (lead + run[3] + 1) >> 1;
+                    a = (lead + run[1] + 1) >> 1;
+                    z = std::max(a, (lead + run[2]) >> 1);
                 }
-                for (int k = 0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                for (int k = k0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
                 std::fill(p + 2 * a, p + 2 * z, fill);
-                for (int k = z; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                for (int k = z; k < k1; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
             }
     }
     return true;
@@ -899,8 +911,8 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
     const uint8_t* row = c.row + 2 * (first - c.x0);
     const int rowBytes = RowBytes(c.w);
-    // Boxes narrower than kSolidRun, which have no solid runs, span at most five quads.
-    switch (c.solid ? 0 : quads) {
+    // Boxes narrower than kSolidRun, which have no runs, span at most five quads.
+    switch (c.runs ? 0 : quads) {
         case 1:
             CellQuadRows<1>(p, s.stride, row, rowBytes, c.h, colours);
             break;
@@ -918,14 +930,17 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                int a = quads, z = quads;
-                if (c.solid) {
-                    a = (c.x0 - first + c.solid[2 * e] + 3) >> 2;
-                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 2);
+                int k0 = 0, a = quads, z = quads, k1 = quads;
+                if (c.runs) {
+                    const uint16_t* run = c.runs + 4 * e;
+                    const int lead = c.x0 - first;
+                    k0 = (lead + run[0]) >> 2, k1 = (lead + run[3] + 3) >> 2;
+                    a = (lead + run[1] + 3) >> 2;
+                    z = std::max(a, (lead + run[2]) >> 2);
                 }
-                BlendCellQuads(p, row, a, colours);
+                BlendCellQuads(p + 4 * k0, row + 8 * k0, a - k0, colours);
                 std::fill(p + 4 * a, p + 4 * z, fill);
-                BlendCellQuads(p + 4 * z, row + 8 * z, quads - z, colours);
+                BlendCellQuads(p + 4 * z, row + 8 * z, k1 - z, colours);
             }
     }
 }
