@@ -1277,14 +1277,36 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     }
 }
 
-void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
-    const Rect area = r & s.Bounds();
-    if (area.Empty()) return;
-    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+namespace {
+
+void FillRows(const Surface& s, const Rect& area, uint32_t colour) {
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = s.bits + size_t(y) * s.stride;
         std::fill(row + area.left, row + area.right, colour);
     }
+}
+
+#ifdef __x86_64__
+// The same with 256-bit stores: a picture's background is the largest fill.
+__attribute__((target("avx2"))) void FillWideRows(const Surface& s, const Rect& area,
+                                                  uint32_t colour) {
+    FillRows(s, area, colour);
+}
+#endif
+
+}  // namespace
+
+void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
+    const Rect area = r & s.Bounds();
+    if (area.Empty()) return;
+    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+#ifdef __x86_64__
+    if (WideVectors()) {
+        FillWideRows(s, area, colour);
+        return;
+    }
+#endif
+    FillRows(s, area, colour);
 }
 
 }  // namespace draw::raster
