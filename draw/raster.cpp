@@ -79,6 +79,10 @@ inline uint32_t Blend(uint32_t d, uint32_t c, uint32_t a) {
     return 0xFF000000u | rb | g;
 }
 
+inline uint32_t Opaque(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFFFFFu);
+}
+
 inline uint32_t Weight(double coverage) {
     return static_cast<uint32_t>(std::clamp(coverage, 0.0, 1.0) * 256.0 + 0.5);
 }
@@ -329,19 +333,21 @@ void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double 
 // so each pixel keeps the weights f = cd (1 - cr) and b = cr, and the old pixel the rest,
 // k = 256 - f - b (weights of 256). A weight w is stored as the byte w - (w > 128), read
 // back as byte + (byte >> 7); 128 is stored as 127, so that f + b never exceeds 256.
-// Rows hold (f, b) per pixel with one empty pixel on either side, so that the pixels of a
-// row can be taken two at a time from an even column.
-// Boxes at least kSolidRun wide keep in `runs` each row's run of pixels wholly in the
-// disc's colour, as (first, end) from the box's left, so that large cells store those
-// pixels instead of blending them.
+// A box's rows hold (f, b) per pixel and lie kRowGap empty pixels apart, with as many before
+// the first and after the last, so that the pixels of a row can be taken four at a time
+// from a column that is a multiple of four.
+// Boxes at least kSolidRun wide keep in `runs`, per row and as columns from the box's left,
+// where its pixels with weight start, its run of pixels wholly in the disc's colour (first,
+// end; both at the row's end where there is none) and where its pixels with weight end, so
+// that large cells store the run's pixels instead of blending them and skip the corners.
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
 // at a new size.
 struct CellStamp {
     struct Box {
-        uint32_t offset;  // of the row's empty first pixel
+        uint32_t offset;  // of the first row's first pixel
         uint16_t d0, e0, w, h;
-        uint32_t runs;  // of the solid runs of a wide box
+        uint32_t runs;  // of the rows' runs of a wide box
     };
     double disc = -1, rin = -1, rout = -1;
     int steps = 0, reach = 0;
@@ -352,6 +358,11 @@ struct CellStamp {
 };
 
 constexpr int kSolidRun = 16;
+constexpr int kRowGap = 3;
+// From one row of a box of width w to the next.
+constexpr int RowBytes(int w) {
+    return 2 * (w + kRowGap);
+}
 
 inline uint8_t EncodeWeight(int w) {
     return static_cast<uint8_t>(w <= 127 ? w : w == 128 ? 127 : w - 1);
@@ -817,18 +828,24 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint16_t>(bb.d1 - bb.d0),
                       static_cast<uint16_t>(bb.e1 - bb.e0),
                       static_cast<uint32_t>(st.runs.size())};
+    st.box[centre].offset += 2 * kRowGap;
+    st.weight.resize(st.weight.size() + 2 * kRowGap);
     for (int e = bb.e0; e < bb.e1; ++e) {
-        st.weight.insert(st.weight.end(), {0, 0});
         st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
                          &full[(size_t(e) * side + bb.d1) * 2]);
-        st.weight.insert(st.weight.end(), {0, 0});
+        st.weight.resize(st.weight.size() + 2 * kRowGap);
     }
     if (bb.d1 - bb.d0 < kSolidRun) return;
     for (int e = bb.e0; e < bb.e1; ++e) {
-        const int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
-        const bool any = d0 < d1;
-        st.runs.push_back(static_cast<uint16_t>(any ? d0 - bb.d0 : 0));
-        st.runs.push_back(static_cast<uint16_t>(any ? d1 - bb.d0 : 0));
+        const uint8_t* row = &full[size_t(e) * side * 2];
+        const auto empty = [&](int d) { return !row[2 * d] && !row[2 * d + 1]; };
+        int first = bb.d0, end = bb.d1;
+        while (first < end && empty(first)) ++first;
+        while (end > first && empty(end - 1)) --end;
+        int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
+        if (d0 >= d1) d0 = d1 = end;
+        for (const int d : {first, d0, d1, end})
+            st.runs.push_back(static_cast<uint16_t>(d - bb.d0));
     }
 }
 
@@ -862,29 +879,31 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     const CellStamp::Box from = CellBox(c, centre - qx + (Q - qx));
     st.made[centre] = 1;
     if (!from.w) return st.box[centre];
-    const int side = 2 * st.reach + 1, rowBytes = 2 * (from.w + 2);
-    st.box[centre] = {static_cast<uint32_t>(st.weight.size()),
+    const int side = 2 * st.reach + 1, rowBytes = RowBytes(from.w);
+    st.box[centre] = {static_cast<uint32_t>(st.weight.size() + 2 * kRowGap),
                       static_cast<uint16_t>(side - from.d0 - from.w),
                       from.e0,
                       from.w,
                       from.h,
                       static_cast<uint32_t>(st.runs.size())};
-    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h);
+    st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
-        for (int d = 0; d < from.w + 2; ++d) {
-            dst[2 * d] = src[rowBytes - 2 - 2 * d];
-            dst[2 * d + 1] = src[rowBytes - 1 - 2 * d];
+        for (int d = 0; d < from.w; ++d) {
+            dst[2 * d] = src[2 * (from.w - 1 - d)];
+            dst[2 * d + 1] = src[2 * (from.w - 1 - d) + 1];
         }
     if (from.w < kSolidRun) return st.box[centre];
-    st.runs.resize(st.runs.size() + size_t(2) * from.h);
+    st.runs.resize(st.runs.size() + size_t(4) * from.h);
     const uint16_t* run = st.runs.data() + from.runs;
     uint16_t* to = st.runs.data() + st.box[centre].runs;
-    for (int e = 0; e < from.h; ++e, run += 2, to += 2) {
-        const bool any = run[0] < run[1];
-        to[0] = static_cast<uint16_t>(any ? from.w - run[1] : 0);
-        to[1] = static_cast<uint16_t>(any ? from.w - run[0] : 0);
+    for (int e = 0; e < from.h; ++e, run += 4, to += 4) {
+        const bool solid = run[1] < run[2];
+        to[0] = static_cast<uint16_t>(from.w - run[3]);
+        to[1] = static_cast<uint16_t>(solid ? from.w - run[2] : from.w - run[0]);
+        to[2] = static_cast<uint16_t>(solid ? from.w - run[1] : from.w - run[0]);
+        to[3] = static_cast<uint16_t>(from.w - run[0]);
     }
     return st.box[centre];
 }
@@ -932,20 +951,24 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 #endif
 
 // Drawing cells. Every path below gives the same pixels, and relies on this:
-// - a box row holds (f, b) for pixels x0 - 1 .. x0 + w, the first and last with no weight,
-//   so that pairs and quads of pixels from the even column at or left of x0 read only the
-//   row's own bytes and leave the pixels without weight as they were;
+// - a box row holds (f, b) for pixels x0 .. x0 + w - 1 with kRowGap pixels of no weight on
+//   either side, so that pairs of pixels from the even column at or left of x0, and quads
+//   from the multiple of four, read only the stamp's own bytes and leave the pixels without
+//   weight as they were;
 // - f + b <= 256 once decoded, so no 16-bit lane of a blend exceeds 255 x 256 + 128;
 // - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
 //   blend gives;
-// - the vector paths take only boxes wholly inside the clip rectangle, with the extra
-//   pixel of their last pair; DrawCellClipped takes the rest pixel by pixel.
-// A cell's box at its place: the stamp's rows from (x0, y0), each starting at its empty
-// pixel x0 - 1, and the rows' solid runs of a wide box.
+// - the vector paths take only boxes whose pairs or quads lie wholly inside the clip
+//   rectangle; DrawCellClipped takes the rest pixel by pixel.
+// Neighbouring cells share pixels, and the next cell loads what this one has just stored:
+// each path reads and writes a pair or a quad at the same address and size as the next
+// cell's does, so that the store reaches the load without waiting for the cache.
+// A cell's box at its place: the stamp's rows from (x0, y0), and the rows' runs of a wide
+// box.
 struct PlacedCell {
     int x0, y0, w, h;
-    const uint8_t* row;
-    const uint16_t* solid;
+    const uint8_t* row;  // the first row's pixel x0
+    const uint16_t* runs;
 };
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
     const uint8_t* row = st.weight.data() + b.offset;
@@ -962,16 +985,23 @@ void DrawCellClipped(const Surface& s, const Rect& clip, const PlacedCell& c, ui
                      uint32_t ring) {
     if (c.x0 >= clip.right || c.x0 + c.w <= clip.left) return;
     const uint8_t* row = c.row;
-    for (int e = 0; e < c.h; ++e, row += 2 * (c.w + 2)) {
+    for (int e = 0; e < c.h; ++e, row += RowBytes(c.w)) {
         const int y = c.y0 + e;
         if (y < clip.top || y >= clip.bottom) continue;
         uint32_t* p = s.bits + size_t(y) * s.stride;
         const int i0 = std::max(c.x0, clip.left), i1 = std::min(c.x0 + c.w, clip.right);
         for (int x = i0; x < i1; ++x) {
-            const uint8_t* wt = row + 2 * (x - c.x0 + 1);
+            const uint8_t* wt = row + 2 * (x - c.x0);
             p[x] = BlendCell(p[x], fill, ring, DecodeWeight(wt[0]), DecodeWeight(wt[1]));
         }
     }
+}
+
+// Whether the box's rows from column `first`, in `groups` groups of `size` pixels, lie
+// wholly inside the clip rectangle.
+bool GroupsInside(const Rect& clip, const PlacedCell& c, int first, int groups, int size) {
+    return first >= clip.left && first + size * groups <= clip.right && c.y0 >= clip.top &&
+           c.y0 + c.h <= clip.bottom;
 }
 
 #ifdef __SSE2__
@@ -986,13 +1016,11 @@ void CellRows(uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h,
 bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
                    uint32_t ring) {
     const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
-    if (first < clip.left || first + 2 * pairs > clip.right || c.y0 < clip.top ||
-        c.y0 + c.h > clip.bottom)
-        return false;
+    if (!GroupsInside(clip, c, first, pairs, 2)) return false;
     const CellColours colours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
-    const int rowBytes = 2 * (c.w + 2);
+    const uint8_t* row = c.row + 2 * (first - c.x0);
+    const int rowBytes = RowBytes(c.w);
     switch (pairs) {
         case 1:
             CellRows<1>(p, s.stride, row, rowBytes, c.h, colours);
@@ -1005,16 +1033,20 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                // Pairs [0, a) and [z, pairs) are blended and the pixels between stored: they
+                // Pairs [k0, a) and [z, k1) are blended and the pixels between stored: they
                 // lie in the row's solid run, where blending gives the disc's colour as well.
-                int a = pairs, z = pairs;
-                if (c.solid) {
-                    a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
-                    z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
+                // Outside [k0, k1) no pixel has weight.
+                int k0 = 0, a = pairs, z = pairs, k1 = pairs;
+                if (c.runs) {
+                    const uint16_t* run = c.runs + 4 * e;
+                    const int lead = c.x0 - first;
+                    k0 = (lead + run[0]) >> 1, k1 = (lead + run[3] + 1) >> 1;
+                    a = (lead + run[1] + 1) >> 1;
+                    z = std::max(a, (lead + run[2]) >> 1);
                 }
-                for (int k = 0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                for (int k = k0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
                 std::fill(p + 2 * a, p + 2 * z, fill);
-                for (int k = z; k < pairs; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                for (int k = z; k < k1; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
             }
     }
     return true;
@@ -1022,71 +1054,163 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
 #endif
 
 #ifdef __x86_64__
-// Each pixel's weight to all four of its channels: f of pixels 0, 1 | 2, 3, and b.
+// The colours on 16-bit lanes, and the shuffles that give each channel its pixel's f or b:
+// toF and toB of pixels 0, 1 | 2, 3 from a quad's eight weight bytes in both halves, the
+// others of pixels 0, 1 (lo) and 2, 3 (hi) of each half from a pair of quads' weights
+// widened to 16 bits, a quad to each half.
 struct QuadColours {
-    __m256i fill, ring, toF, toB;
+    __m256i fill, ring, toF, toB, loF, loB, hiF, hiB;
 };
+// In each half, the 16-bit word at byte a to the first pixel's four lanes and that at b to
+// the second's.
+__attribute__((target("avx2"), always_inline)) inline __m256i TwoWords(char a, char b) {
+    const char a1 = char(a + 1), b1 = char(b + 1);
+    return _mm256_setr_epi8(a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1,  //
+                            a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1);
+}
 __attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
                                                                                   uint32_t ring) {
-    const __m256i toF = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9,
-                                         8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const char z = -128;  // a zero byte
     return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
-            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))), toF,
-            _mm256_add_epi8(toF, _mm256_set1_epi8(2))};
+            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))),
+            _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 2, z, 2, z, 2, z, 2, z,  //
+                             4, z, 4, z, 4, z, 4, z, 6, z, 6, z, 6, z, 6, z),
+            _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 3, z, 3, z, 3, z, 3, z,  //
+                             5, z, 5, z, 5, z, 5, z, 7, z, 7, z, 7, z, 7, z),
+            TwoWords(0, 4),
+            TwoWords(2, 6),
+            TwoWords(8, 12),
+            TwoWords(10, 14)};
 }
-// Pixels x .. x + 3 under the weights at w, as BlendCellPair does two. The pixels are read
-// and written as two pairs, as the narrower path does, so that each pair's store reaches
-// the next cell's load of it.
-__attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
-                                                                         const uint8_t* row,
+// The blend of pixels on 16-bit lanes, with BlendCell's result. The sum
+// k p + f fill + b ring + 128 is taken as 256 p + 128 + f (fill - p) + b (ring - p) (`base`
+// holds the first two): the products wrap around 2^16, the sum does not.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendLanes(__m256i px, __m256i base,
+                                                                         __m256i f, __m256i b,
                                                                          const QuadColours& c) {
-    const __m256i full = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
-    __m128i w = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
-    w = _mm_add_epi16(w, _mm_srli_epi16(w, 7));
-    const __m256i ww = _mm256_broadcastsi128_si256(w);
-    const __m256i f = _mm256_shuffle_epi8(ww, c.toF), b = _mm256_shuffle_epi8(ww, c.toB);
-    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(full, f), b);
-    const __m128i pixels =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2)));
-    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(pixels), k),
-                                   _mm256_mullo_epi16(c.fill, f));
-    sum = _mm256_add_epi16(sum, _mm256_add_epi16(_mm256_mullo_epi16(c.ring, b), half));
-    sum = _mm256_srli_epi16(sum, 8);
-    // Each lane packs its two pixels into its low eight bytes.
-    const __m256i out = _mm256_packus_epi16(sum, sum);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 2), _mm256_extracti128_si256(out, 1));
+    __m256i sum = _mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_sub_epi16(c.fill, px), f));
+    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.ring, px), b));
+    return _mm256_srli_epi16(sum, 8);
+}
+// Pixels x .. x + 3 under the weights at w.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
+                                                                         const uint8_t* w,
+                                                                         const QuadColours& c) {
+    int64_t bytes;
+    std::memcpy(&bytes, w, 8);
+    const __m256i wt = _mm256_set1_epi64x(bytes);
+    __m256i f = _mm256_shuffle_epi8(wt, c.toF), b = _mm256_shuffle_epi8(wt, c.toB);
+    f = _mm256_add_epi16(f, _mm256_srli_epi16(f, 7));
+    b = _mm256_add_epi16(b, _mm256_srli_epi16(b, 7));
+    __m128i* at = reinterpret_cast<__m128i*>(p);
+    const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
+    const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
+    const __m256i sum = BlendLanes(px, base, f, b, c);
+    _mm_storeu_si128(at, _mm_packus_epi16(_mm256_castsi256_si128(sum),
+                                          _mm256_extracti128_si256(sum, 1)));
+}
+// Two quads, each loaded and stored on its own, under the weights at w0 and w1, widened
+// together (`wt`): the halves keep the quads apart, and unpacking each half's bytes low and
+// high keeps them in order for the pack.
+__attribute__((target("avx2"), always_inline)) inline void BlendQuadPair(uint32_t* p0,
+                                                                         uint32_t* p1, __m256i wt,
+                                                                         const QuadColours& c) {
+    wt = _mm256_add_epi16(wt, _mm256_srli_epi16(wt, 7));
+    __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
+    const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)),
+                                               _mm_loadu_si128(at1), 1);
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi8(-128);
+    // A byte p unpacked above a byte of 128 is the lane 256 p + 128.
+    const __m256i lo =
+        BlendLanes(_mm256_unpacklo_epi8(px, zero), _mm256_unpacklo_epi8(half, px),
+                   _mm256_shuffle_epi8(wt, c.loF), _mm256_shuffle_epi8(wt, c.loB), c);
+    const __m256i hi =
+        BlendLanes(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(half, px),
+                   _mm256_shuffle_epi8(wt, c.hiF), _mm256_shuffle_epi8(wt, c.hiB), c);
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
+}
+// Pixels x .. x + 7 under the weights at w.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32_t* p,
+                                                                          const uint8_t* w,
+                                                                          const QuadColours& c) {
+    BlendQuadPair(p, p + 4,
+                  _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))), c);
+}
+// The quads at p0 and p1 (of different rows) under the weights at w0 and w1.
+__attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(uint32_t* p0,
+                                                                         const uint8_t* w0,
+                                                                         uint32_t* p1,
+                                                                         const uint8_t* w1,
+                                                                         const QuadColours& c) {
+    const __m128i wt = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w0)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w1)));
+    BlendQuadPair(p0, p1, _mm256_cvtepu8_epi16(wt), c);
+}
+// n quads from x, two at a time.
+__attribute__((target("avx2"), always_inline)) inline void BlendCellQuads(uint32_t* p,
+                                                                          const uint8_t* w, int n,
+                                                                          const QuadColours& c) {
+    for (; n >= 2; n -= 2, p += 8, w += 16) BlendCellOctet(p, w, c);
+    if (n) BlendCellQuad(p, w, c);
 }
 
-// Four pixels of each row from an even column, with 256-bit vectors where the processor
-// has them.
-__attribute__((target("avx2"))) void CellQuadRows(uint32_t* p, int stride, const uint8_t* row,
-                                                  int rowBytes, int h, uint32_t fill,
-                                                  uint32_t ring) {
-    const QuadColours c = MakeQuadColours(fill, ring);
-    for (int e = 0; e < h; ++e, p += stride, row += rowBytes) BlendCellQuad(p, row, c);
+// Rows of Quads quads; with an odd number, the last quads of two rows are blended together.
+template <int Quads>
+__attribute__((target("avx2"), always_inline)) inline void CellQuadRows(
+    uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h, const QuadColours& c) {
+    constexpr int even = Quads & ~1;
+    int e = 0;
+    if constexpr (Quads & 1)
+        for (; e + 2 <= h; e += 2, p += 2 * stride, row += 2 * rowBytes) {
+            BlendCellQuads(p, row, even, c);
+            BlendCellQuads(p + stride, row + rowBytes, even, c);
+            BlendTwoQuads(p + 4 * even, row + 8 * even, p + stride + 4 * even,
+                          row + rowBytes + 8 * even, c);
+        }
+    for (; e < h; ++e, p += stride, row += rowBytes) BlendCellQuads(p, row, Quads, c);
 }
 
-// The rows of a wide box wholly inside the clip rectangle, as DrawCellPairs draws them,
-// with four pixels at a time where it takes two.
-__attribute__((target("avx2"))) void WideCellRows(const Surface& s, const PlacedCell& c,
-                                                  uint32_t fill, uint32_t ring) {
-    const int first = c.x0 & ~1, pairs = (c.x0 + c.w - first + 1) >> 1;
-    const QuadColours quad = MakeQuadColours(fill, ring);
-    const CellColours colours(fill, ring);
+// Whole quads of pixels from a column that is a multiple of four, as DrawCellPairs draws
+// pairs, with 256-bit vectors.
+__attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
+    const Surface& s, const PlacedCell& c, int first, int quads, uint32_t fill, uint32_t ring) {
+    const QuadColours colours = MakeQuadColours(fill, ring);
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-    const uint8_t* row = c.row + 2 * (first - c.x0 + 1);
-    const int rowBytes = 2 * (c.w + 2);
-    for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-        const int a = (c.x0 - first + c.solid[2 * e] + 1) >> 1;
-        const int z = std::max(a, (c.x0 - first + c.solid[2 * e + 1]) >> 1);
-        int k = 0;
-        for (; k + 2 <= a; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
-        if (k < a) BlendCellPair(p + 2 * k, row + 4 * k, colours);
-        std::fill(p + 2 * a, p + 2 * z, fill);
-        for (k = z; k + 2 <= pairs; k += 2) BlendCellQuad(p + 2 * k, row + 4 * k, quad);
-        if (k < pairs) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+    const uint8_t* row = c.row + 2 * (first - c.x0);
+    const int rowBytes = RowBytes(c.w);
+    // Boxes narrower than kSolidRun, which have no runs, span at most five quads.
+    switch (c.runs ? 0 : quads) {
+        case 1:
+            CellQuadRows<1>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 2:
+            CellQuadRows<2>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 3:
+            CellQuadRows<3>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 4:
+            CellQuadRows<4>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 5:
+            CellQuadRows<5>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        default:
+            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
+                int k0 = 0, a = quads, z = quads, k1 = quads;
+                if (c.runs) {
+                    const uint16_t* run = c.runs + 4 * e;
+                    const int lead = c.x0 - first;
+                    k0 = (lead + run[0]) >> 2, k1 = (lead + run[3] + 3) >> 2;
+                    a = (lead + run[1] + 3) >> 2;
+                    z = std::max(a, (lead + run[2]) >> 2);
+                }
+                BlendCellQuads(p + 4 * k0, row + 8 * k0, a - k0, colours);
+                std::fill(p + 4 * a, p + 4 * z, fill);
+                BlendCellQuads(p + 4 * z, row + 8 * z, k1 - z, colours);
+            }
     }
 }
 
@@ -1096,20 +1220,44 @@ bool& WideVectors() {
 }
 #endif
 
-void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
-              uint32_t ring) {
-#ifdef __x86_64__
-    if (c.solid && WideVectors() && (c.x0 & ~1) >= clip.left && c.x0 + c.w + 1 <= clip.right &&
-        c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
-        WideCellRows(s, c, fill, ring);
-        return;
-    }
-#endif
+// A cell without the processor's wide vectors, or with them where its quads would leave
+// the clip rectangle.
+void DrawNarrowCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
+                    uint32_t ring) {
 #ifdef __SSE2__
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
 #endif
     DrawCellClipped(s, clip, c, fill, ring);
 }
+
+#ifdef __x86_64__
+__attribute__((target("avx2"), always_inline)) inline void DrawWideCell(
+    const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill, uint32_t ring) {
+    const int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
+    if (GroupsInside(clip, c, first, quads, 4))
+        DrawCellQuads(s, c, first, quads, fill, ring);
+    else
+        DrawNarrowCell(s, clip, c, fill, ring);
+}
+__attribute__((target("avx2"))) void DrawWideCellOutOfLine(const Surface& s, const Rect& clip,
+                                                           const PlacedCell& c, uint32_t fill,
+                                                           uint32_t ring) {
+    DrawWideCell(s, clip, c, fill, ring);
+}
+#endif
+
+void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
+              uint32_t ring) {
+    if (!c.w) return;
+#ifdef __x86_64__
+    if (WideVectors()) {
+        DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        return;
+    }
+#endif
+    DrawNarrowCell(s, clip, c, fill, ring);
+}
+
 
 bool CellStampFits(double disc, double hole, double rout) {
     return disc > 0 && rout > hole && std::max(disc, rout) <= kCellStampMaxRadius;
@@ -1119,6 +1267,33 @@ bool CellStampFits(double disc, double hole, double rout) {
 bool Placeable(double c) {
     return std::fabs(c) < 1e9;
 }
+
+// The cell of a row of cells whose centre is at x = cx; false for a centre an int cannot
+// hold and for an empty box.
+inline bool PlaceInRow(CellStampEntry& entry, const Snapped& line, double cx, PlacedCell& c) {
+    if (!Placeable(cx)) return false;
+    const CellStamp& st = entry.stamp;
+    const int Q = st.steps;
+    int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
+    if (qx == Q) qx = 0, ++ix;
+    const size_t centre = line.centre + qx;
+    c = Place(st, st.made[centre] ? st.box[centre] : CellBox(entry, centre), ix, line.iy);
+    return c.w > 0;
+}
+
+#ifdef __x86_64__
+// FillCellRow's loop with the cells' quads drawn inline.
+__attribute__((target("avx2"))) void WideCellRow(const Surface& s, const Rect& clip,
+                                                 CellStampEntry& entry, const Snapped& line,
+                                                 const float* x, const uint32_t* fill,
+                                                 const uint32_t* ring, int count) {
+    for (int i = 0; i < count; ++i) {
+        PlacedCell c;
+        if (PlaceInRow(entry, line, x[i], c))
+            DrawWideCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
+    }
+}
+#endif
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
 // one: every cell of a row of cells shares them, so they are kept for the last centre
@@ -1275,10 +1450,6 @@ bool Visible(const Rect& clip, double cx, double cy, double rin, double rout) {
            cy - rout <= clip.bottom;
 }
 
-uint32_t Opaque(uint32_t rgb) {
-    return 0xFF000000u | (rgb & 0xFFFFFFu);
-}
-
 }  // namespace
 
 void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
@@ -1316,32 +1487,18 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
         return;
     }
     CellStampEntry& entry = CellStampFor(disc, hole, rout);
-    const CellStamp& st = entry.stamp;
-    const int Q = st.steps;
     // The centre line's snapped step is the same for the whole row.
-    const Snapped line = Snap(Q, 0.0, cy);
+    const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__
-    const bool wide = WideVectors();
+    if (WideVectors()) {
+        WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        return;
+    }
 #endif
     for (int i = 0; i < count; ++i) {
-        const double cx = x[i];
-        if (!Placeable(cx)) continue;
-        int ix = Floor(cx), qx = static_cast<int>((cx - ix) * Q + 0.5);
-        if (qx == Q) qx = 0, ++ix;
-        const PlacedCell c = Place(st, CellBox(entry, line.centre + qx), ix, line.iy);
-#ifdef __x86_64__
-        // The common box of the smallest cells, four pixels a row from an even column:
-        // the last is the box's last or its empty one.
-        const int first = c.x0 & ~1, end = c.x0 + c.w;
-        if (wide && end >= first + 3 && end <= first + 4 && first >= clip.left &&
-            first + 4 <= clip.right && c.y0 >= clip.top && c.y0 + c.h <= clip.bottom) {
-            CellQuadRows(s.bits + size_t(c.y0) * s.stride + first, s.stride,
-                         c.row + 2 * (first - c.x0 + 1), 2 * (c.w + 2), c.h, Opaque(fill[i]),
-                         Opaque(ring[i]));
-            continue;
-        }
-#endif
-        DrawCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
+        PlacedCell c;
+        if (PlaceInRow(entry, line, x[i], c))
+            DrawNarrowCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
     }
 }
 
@@ -1398,14 +1555,36 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     }
 }
 
-void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
-    const Rect area = r & s.Bounds();
-    if (area.Empty()) return;
-    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+namespace {
+
+void FillRows(const Surface& s, const Rect& area, uint32_t colour) {
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = s.bits + size_t(y) * s.stride;
         std::fill(row + area.left, row + area.right, colour);
     }
+}
+
+#ifdef __x86_64__
+// The same with 256-bit stores: a picture's background is the largest fill.
+__attribute__((target("avx2"))) void FillWideRows(const Surface& s, const Rect& area,
+                                                  uint32_t colour) {
+    FillRows(s, area, colour);
+}
+#endif
+
+}  // namespace
+
+void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
+    const Rect area = r & s.Bounds();
+    if (area.Empty()) return;
+    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+#ifdef __x86_64__
+    if (WideVectors()) {
+        FillWideRows(s, area, colour);
+        return;
+    }
+#endif
+    FillRows(s, area, colour);
 }
 
 }  // namespace draw::raster

@@ -321,6 +321,28 @@ TEST_P(CellTest, WideAndNarrowVectorsAgree) {
     EXPECT_EQ(wide.px, narrow.px);
 }
 
+// Drawn tile by tile, nearly every box leaves its tile and is blended pixel by pixel, from
+// the box's own weights rather than in the vector paths' pairs and quads with their skipped
+// runs: the same pixels, in both widths of vectors.
+TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
+    const CellCase c = GetParam();
+    const CellRowScene scene(c.rout);
+    for (const bool wide : {true, false}) {
+        draw::raster::UseWideVectors(wide);
+        Image whole(scene.width, scene.height);
+        Image tiled(scene.width, scene.height);
+        scene.Draw(whole.surface(), whole.all(), c);
+        for (int top = 0; top < scene.height; top += 3)
+            for (int left = 0; left < scene.width; left += 5)
+                scene.Draw(tiled.surface(),
+                           {left, top, std::min(left + 5, scene.width),
+                            std::min(top + 3, scene.height)},
+                           c);
+        EXPECT_EQ(whole.px, tiled.px) << (wide ? "wide" : "narrow");
+    }
+    draw::raster::UseWideVectors(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                          ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 3},
                                            CellCase{"Rows256", 1.18, 1.08, 2.08, 4},
