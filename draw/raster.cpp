@@ -721,7 +721,10 @@ struct CellStampEntry {
 
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
     CellStamp& st = c.stamp;
-    const int Q = CellStepsFor(std::max(disc, rout));
+    // A disc without a ring is a single circle and snaps as one: a picture without
+    // outlines has nothing to hide the snapping's error under.
+    const bool single = rout <= 0;
+    const int Q = single ? StepsFor(std::max(disc, rout)) : CellStepsFor(std::max(disc, rout));
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
@@ -768,8 +771,10 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         if (inner) inner->Next();
         const CircleRows::Span &fs = fill.Row(), &os = outer.Row();
         const CircleRows::Span is = inner ? inner->Row() : CircleRows::Span{};
-        const int d0 = std::min(fs.any0, os.any0);
-        const int d1 = std::max(fs.any1, os.any1);
+        // A cell without a disc or without a ring has an empty span for it.
+        const bool fillAny = fs.any0 < fs.any1, outerAny = os.any0 < os.any1;
+        const int d0 = !outerAny ? fs.any0 : !fillAny ? os.any0 : std::min(fs.any0, os.any0);
+        const int d1 = !outerAny ? fs.any1 : !fillAny ? os.any1 : std::max(fs.any1, os.any1);
         uint8_t* row = &full[size_t(e) * side * 2];
         std::fill(row, row + size_t(side) * 2, 0);
         // Inside the hole and the disc alike the pixel takes the disc's colour alone.
@@ -777,6 +782,9 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         if (inner) {
             solid0 = std::max({d0, is.full0, fs.full0});
             solid1 = std::max(solid0, std::min({d1, is.full1, fs.full1}));
+        } else if (!outerAny) {
+            solid0 = std::max(d0, fs.full0);
+            solid1 = std::max(solid0, std::min(d1, fs.full1));
         }
         if (solid0 < solid1)
             std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
@@ -1259,8 +1267,19 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
 }
 
 
-bool CellStampFits(double disc, double hole, double rout) {
-    return disc > 0 && rout > hole && std::max(disc, rout) <= kCellStampMaxRadius;
+// A cell as its stamp takes it: a disc of 0 where there is none, and a ring from hole to
+// rout, both 0 where it is empty.
+struct CellShape {
+    double disc, hole, rout;
+};
+CellShape ShapeOf(double disc, double rin, double rout) {
+    const double hole = std::max(rin, 0.0);
+    const bool ring = rout > hole;
+    return {disc > 0 ? disc : 0.0, ring ? hole : 0.0, ring ? rout : 0.0};
+}
+
+bool CellStampFits(const CellShape& c) {
+    return (c.disc > 0 || c.rout > 0) && std::max(c.disc, c.rout) <= kCellStampMaxRadius;
 }
 
 // Centres an int cannot hold are dropped; the boxes are clipped pixel by pixel.
@@ -1463,10 +1482,10 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
 
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb) {
-    const double hole = std::max(rin, 0.0);
-    if (CellStampFits(disc, hole, rout)) {
+    const CellShape shape = ShapeOf(disc, rin, rout);
+    if (CellStampFits(shape)) {
         if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
-        CellStampEntry& entry = CellStampFor(disc, hole, rout);
+        CellStampEntry& entry = CellStampFor(shape.disc, shape.hole, shape.rout);
         const CellStamp& st = entry.stamp;
         const Snapped at = Snap(st.steps, cx, cy);
         DrawCell(s, clip, Place(st, CellBox(entry, at.centre), at.ix, at.iy), Opaque(discRgb),
@@ -1480,13 +1499,13 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
 void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout) {
-    const double hole = std::max(rin, 0.0);
-    if (!CellStampFits(disc, hole, rout) || !Placeable(cy) || clip.Empty()) {
+    const CellShape shape = ShapeOf(disc, rin, rout);
+    if (!CellStampFits(shape) || !Placeable(cy) || clip.Empty()) {
         for (int i = 0; i < count; ++i)
             FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
         return;
     }
-    CellStampEntry& entry = CellStampFor(disc, hole, rout);
+    CellStampEntry& entry = CellStampFor(shape.disc, shape.hole, shape.rout);
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__

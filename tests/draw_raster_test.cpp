@@ -218,7 +218,7 @@ struct CellRowScene {
     std::vector<double> y = {5.3, 13.71, 22.06};
     std::vector<float> x;
     std::vector<uint32_t> fill, ring;
-    explicit CellRowScene(double rout) {
+    explicit CellRowScene(double rout) {  // the larger radius of a cell
         if (rout > 8) {
             width = 2 * static_cast<int>(3 * rout) + 1, height = static_cast<int>(3.4 * rout);
             y = {rout + 0.3, 1.7 * rout + 0.71, 2.4 * rout + 0.06};
@@ -247,7 +247,7 @@ class CellTest : public ::testing::TestWithParam<CellCase> {};
 // cell after cell in the order drawn.
 TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
     const CellCase c = GetParam();
-    const CellRowScene scene(c.rout);
+    const CellRowScene scene(std::max(c.disc, c.rout));
     Image img(scene.width, scene.height);
     scene.Draw(img.surface(), img.all(), c);
     double worst = 0, sum = 0;
@@ -279,7 +279,7 @@ TEST_P(CellTest, RowIsTheExactCompositeInDrawingOrder) {
 // One call per cell, the row in one call, and the row clipped: the same pixels.
 TEST_P(CellTest, RowCellByCellAndClippedAgree) {
     const CellCase c = GetParam();
-    const CellRowScene scene(c.rout);
+    const CellRowScene scene(std::max(c.disc, c.rout));
     Image row(scene.width, scene.height);
     Image single(scene.width, scene.height);
     Image clipped(scene.width, scene.height);
@@ -302,7 +302,7 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
 // with the cell boxes made by each (cells of four other sizes push out the table of one).
 TEST_P(CellTest, WideAndNarrowVectorsAgree) {
     const CellCase c = GetParam();
-    const CellRowScene scene(c.rout);
+    const CellRowScene scene(std::max(c.disc, c.rout));
     const auto forget = [&] {
         Image other(4, 4);
         for (int k = 1; k <= 4; ++k)
@@ -326,7 +326,7 @@ TEST_P(CellTest, WideAndNarrowVectorsAgree) {
 // runs: the same pixels, in both widths of vectors.
 TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
     const CellCase c = GetParam();
-    const CellRowScene scene(c.rout);
+    const CellRowScene scene(std::max(c.disc, c.rout));
     for (const bool wide : {true, false}) {
         draw::raster::UseWideVectors(wide);
         Image whole(scene.width, scene.height);
@@ -351,7 +351,13 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                                            CellCase{"Solid", 1.5, 0.0, 1.0, 3},
                                            CellCase{"Rows20", 14.2, 13.8, 15.3, 8},
                                            CellCase{"Rows6", 47.6, 47.1, 48.4, 8},
-                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 8}),
+                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 8},
+                                           // Pictures without outlines, and outlines whose
+                                           // disc is too small to draw.
+                                           CellCase{"DiscAlone", 3.3, 0, 0, 8},
+                                           CellCase{"LargeDiscAlone", 40.3, 0, 0, 8},
+                                           CellCase{"RingAlone", 0, 2.1, 3.4, 8},
+                                           CellCase{"TinyRingAlone", 0, -0.37, 0.63, 3}),
                          [](const ::testing::TestParamInfo<CellCase>& info) {
                              return std::string(info.param.name);
                          });
