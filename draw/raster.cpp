@@ -87,174 +87,17 @@ inline uint32_t Weight(double coverage) {
     return static_cast<uint32_t>(std::clamp(coverage, 0.0, 1.0) * 256.0 + 0.5);
 }
 
-// Coverages of a small ring for every centre snapped to 1/steps of a pixel. For the centre
-// (ix + qx / steps, iy + qy / steps), box[qy * steps + qx] is the smallest rectangle of
-// pixels it covers at all, from (ix - reach + d0, iy - reach + e0), and its w x h blend
-// weights (0 .. 256) lie row after row at weight[offset].
-struct Stamp {
-    struct Box {
-        uint32_t offset;
-        uint8_t d0, e0, w, h;
-    };
-    double rin = -1, rout = -1;
-    int steps = 0, reach = 0, side = 0;
-    std::vector<Box> box;
-    std::vector<uint16_t> weight;
-};
-
-// Finer steps for smaller rings, where a snapped centre moves a larger share of the
-// coverage; the tables stay below two million entries.
+// Centre steps a pixel for single circles: finer for smaller ones, where a snapped centre
+// moves a larger share of the coverage.
 int StepsFor(double rout) {
     return rout <= 1.5 ? 256 : rout <= 3.0 ? 128 : 32;
 }
-
-// Quadrant areas of a disc at the corners of the pixels of a stamp, one centre row qy at a
-// time: row k holds the corners at y = k - reach - qy / Q, entry m those at
-// x = (m - origin) / Q, so that pixel d of centre qx has its left corners at
-// m = (d - reach) Q - qx + origin. A whole picture's corners would take tens of megabytes.
-class Corners {
-  public:
-    Corners(double r, int Q, int size, int origin, int side)
-        : r_(r),
-          Q_(Q),
-          size_(size),
-          side_(side),
-          xc_(size),
-          fx_(size),
-          rows_(size_t(side + 1) * size) {
-        for (int m = 0; m < size; ++m) {
-            xc_[m] = std::clamp((m - origin) / double(Q), -r, r);
-            fx_[m] = r * r * Half()(xc_[m] / r);
-            if (xc_[m] > -r && first_ == size) first_ = m;
-            if (xc_[m] < r) last_ = m + 1;
-        }
-    }
-    // Left of the disc every area is 0 and right of it each row keeps its value, so only
-    // the columns across the disc are computed.
-    void ForCentreRow(int qy, int reach) {
-        for (int k = 0; k <= side_; ++k) {
-            const Line l = LineAt(r_, k - reach - qy / double(Q_));
-            const double Fb = r_ * r_ * Half()(l.b / r_);
-            double* row = &rows_[size_t(k) * size_];
-            std::fill(row, row + first_, 0.0);
-            for (int m = first_; m < last_; ++m) row[m] = QuadrantArea(xc_[m], fx_[m], l, Fb);
-            const double right = last_ < size_ ? QuadrantArea(r_, fx_[size_ - 1], l, Fb) : 0.0;
-            std::fill(row + last_, row + size_, right);
-        }
-    }
-    // Area of the disc in the pixel whose top-left corner is (m, k).
-    double Pixel(int m, int k) const {
-        const double* top = &rows_[size_t(k) * size_];
-        const double* bottom = top + size_;
-        return bottom[m + Q_] - bottom[m] - top[m + Q_] + top[m];
-    }
-
-  private:
-    double r_;
-    int Q_, size_, side_;
-    int first_ = size_, last_ = 0;  // the columns with -r < x < r
-    std::vector<double> xc_, fx_, rows_;
-};
-
-// Coverages of a ring in the pixels of a (2 reach + 1)-square box about the pixel of its
-// centre, for every centre snapped to 1/Q of a pixel, one centre row at a time.
-class RingCoverage {
-  public:
-    RingCoverage(double rin, double rout, int Q, int reach)
-        : Q_(Q),
-          reach_(reach),
-          origin_((reach + 1) * Q),
-          innerReach_(static_cast<int>(std::ceil(rin)) + 1),
-          outer_(rout, Q, Size(Q, reach), origin_, 2 * reach + 1) {
-        if (rin > 0)
-            inner_ = std::make_unique<Corners>(rin, Q, Size(Q, reach), origin_, 2 * reach + 1);
-    }
-    void ForCentreRow(int qy) {
-        outer_.ForCentreRow(qy, reach_);
-        if (inner_) inner_->ForCentreRow(qy, reach_);
-    }
-    // Pixel (d, e) of the box from (ix - reach, iy - reach) for the centre (ix + qx / Q, ..).
-    double At(int qx, int d, int e) const {
-        const int m = (d - reach_) * Q_ - qx + origin_;
-        double c = outer_.Pixel(m, e);
-        // Pixels farther from the centre's pixel than innerReach cannot touch the hole.
-        if (inner_ && std::abs(d - reach_) <= innerReach_ && std::abs(e - reach_) <= innerReach_)
-            c -= inner_->Pixel(m, e);
-        return std::clamp(c, 0.0, 1.0);
-    }
-
-  private:
-    static int Size(int Q, int reach) { return (2 * reach + 2) * Q + 1; }
-    int Q_, reach_, origin_, innerReach_;
-    Corners outer_;
-    std::unique_ptr<Corners> inner_;
-};
 
 // The smallest box holding the nonzero entries of a side x side square, as [d0, d1) x [e0, e1).
 struct Bounds {
     int d0, d1, e0, e1;
     bool Empty() const { return d0 >= d1; }
 };
-template <class NonZero>
-Bounds BoundsOf(int side, NonZero nonZero) {
-    Bounds b{side, 0, side, 0};
-    for (int e = 0; e < side; ++e)
-        for (int d = 0; d < side; ++d)
-            if (nonZero(d, e)) {
-                b.d0 = std::min(b.d0, d), b.d1 = std::max(b.d1, d + 1);
-                b.e0 = std::min(b.e0, e), b.e1 = std::max(b.e1, e + 1);
-            }
-    return b;
-}
-
-void BuildStamp(Stamp& st, double rin, double rout) {
-    const int Q = StepsFor(rout);
-    st.rin = rin, st.rout = rout, st.steps = Q;
-    st.reach = static_cast<int>(std::ceil(rout));
-    st.side = 2 * st.reach + 1;
-    const int side = st.side;
-    RingCoverage ring(rin, rout, Q, st.reach);
-    const size_t centres = size_t(Q) * Q;
-    st.box.assign(centres, Stamp::Box{});
-    st.weight.clear();
-    st.weight.reserve(centres * side * side);
-    std::vector<uint16_t> full(size_t(side) * side);
-    for (int qy = 0; qy < Q; ++qy) {
-        ring.ForCentreRow(qy);
-        for (int qx = 0; qx < Q; ++qx) {
-            for (int e = 0; e < side; ++e)
-                for (int d = 0; d < side; ++d)
-                    full[size_t(e) * side + d] =
-                        static_cast<uint16_t>(ring.At(qx, d, e) * 256.0 + 0.5);
-            const Bounds bb =
-                BoundsOf(side, [&](int d, int e) { return full[size_t(e) * side + d] != 0; });
-            if (bb.Empty()) continue;
-            st.box[size_t(qy) * Q + qx] = {static_cast<uint32_t>(st.weight.size()),
-                                           static_cast<uint8_t>(bb.d0), static_cast<uint8_t>(bb.e0),
-                                           static_cast<uint8_t>(bb.d1 - bb.d0),
-                                           static_cast<uint8_t>(bb.e1 - bb.e0)};
-            for (int e = bb.e0; e < bb.e1; ++e)
-                st.weight.insert(st.weight.end(), &full[size_t(e) * side + bb.d0],
-                                 &full[size_t(e) * side + bb.d1]);
-        }
-    }
-    st.weight.shrink_to_fit();
-}
-
-// The stamps of the current pictures. The last one found is tried first; a miss rebuilds
-// the oldest other than the last one found.
-const Stamp& StampFor(double rin, double rout) {
-    static std::array<Stamp, 4> cache;
-    static size_t next = 0, last = 0;
-    if (cache[last].rin == rin && cache[last].rout == rout) return cache[last];
-    for (size_t i = 0; i < cache.size(); ++i)
-        if (cache[i].rin == rin && cache[i].rout == rout) return cache[last = i];
-    if (next == last) next = (next + 1) % cache.size();
-    last = next;
-    next = (next + 1) % cache.size();
-    BuildStamp(cache[last], rin, rout);
-    return cache[last];
-}
 
 inline int Floor(double v) {
     const int i = static_cast<int>(v);
@@ -276,55 +119,6 @@ Snapped Snap(int Q, double cx, double cy) {
     if (qx == Q) qx = 0, ++ix;
     if (qy == Q) qy = 0, ++iy;
     return {ix, iy, size_t(qy) * Q + qx};
-}
-
-void DrawStamp(const Surface& s, const Rect& clip, const Stamp& st, const Snapped& at,
-               uint32_t colour) {
-    // Locals, so that the pixel stores (which may alias bytes and ints) force no reloads.
-    const Stamp::Box b = st.box[at.centre];
-    const int w = b.w, h = b.h, stride = s.stride;
-    const int x0 = at.ix - st.reach + b.d0, y0 = at.iy - st.reach + b.e0;
-    const uint16_t* weight = st.weight.data() + b.offset;
-    if (x0 >= clip.left && y0 >= clip.top && x0 + w <= clip.right && y0 + h <= clip.bottom) {
-        uint32_t* p = s.bits + size_t(y0) * stride + x0;
-        // Small boxes, the common case, with their rows unrolled.
-        auto rows = [&](auto width) {
-            for (int e = 0; e < h; ++e, p += stride, weight += width)
-                for (int d = 0; d < width; ++d) p[d] = Blend(p[d], colour, weight[d]);
-        };
-        switch (w) {
-            case 1:
-                rows(std::integral_constant<int, 1>());
-                break;
-            case 2:
-                rows(std::integral_constant<int, 2>());
-                break;
-            case 3:
-                rows(std::integral_constant<int, 3>());
-                break;
-            case 4:
-                rows(std::integral_constant<int, 4>());
-                break;
-            default:
-                rows(w);
-        }
-        return;
-    }
-    for (int e = 0; e < h; ++e, weight += w) {
-        const int y = y0 + e;
-        if (y < clip.top || y >= clip.bottom) continue;
-        uint32_t* p = s.bits + size_t(y) * stride;
-        for (int d = 0; d < w; ++d) {
-            const int x = x0 + d;
-            if (x >= clip.left && x < clip.right) p[x] = Blend(p[x], colour, weight[d]);
-        }
-    }
-}
-
-void DrawStamp(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
-               uint32_t colour) {
-    const Stamp& st = StampFor(rin, rout);
-    DrawStamp(s, clip, st, Snap(st.steps, cx, cy), colour);
 }
 
 // A cell's disc and then its ring, both about one centre, as one stamp. Blending the
@@ -719,12 +513,14 @@ struct CellStampEntry {
     std::vector<uint8_t> ringRow;   // and of (0, 256)
 };
 
-void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout) {
+// The steps a cell's centre snaps to. A disc without a ring is a single circle and snaps
+// as one: a picture without outlines has nothing to hide the snapping's error under.
+int CellSteps(double disc, double rout) {
+    return rout <= 0 ? StepsFor(disc) : CellStepsFor(std::max(disc, rout));
+}
+
+void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout, int Q) {
     CellStamp& st = c.stamp;
-    // A disc without a ring is a single circle and snaps as one: a picture without
-    // outlines has nothing to hide the snapping's error under.
-    const bool single = rout <= 0;
-    const int Q = single ? StepsFor(std::max(disc, rout)) : CellStepsFor(std::max(disc, rout));
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
@@ -857,19 +653,19 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     }
 }
 
-// The cell stamps of the last pictures; a miss restarts the oldest.
-CellStampEntry& CellStampFor(double disc, double rin, double rout) {
+// The cell stamps of the last pictures, by shape and steps; a miss restarts the oldest.
+CellStampEntry& CellStampFor(double disc, double rin, double rout, int steps) {
     static std::array<CellStampEntry, 4> cache;
     static size_t last = 0, next = 0;
     const auto same = [&](const CellStamp& c) {
-        return c.disc == disc && c.rin == rin && c.rout == rout;
+        return c.disc == disc && c.rin == rin && c.rout == rout && c.steps == steps;
     };
     if (same(cache[last].stamp)) return cache[last];
     for (size_t i = 0; i < cache.size(); ++i)
         if (same(cache[i].stamp)) return cache[last = i];
     last = next;
     next = (next + 1) % cache.size();
-    StartCellStamp(cache[last], disc, rin, rout);
+    StartCellStamp(cache[last], disc, rin, rout, steps);
     return cache[last];
 }
 
@@ -1114,14 +910,14 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_
     const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
     const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
     const __m256i sum = BlendLanes(px, base, f, b, c);
-    _mm_storeu_si128(at, _mm_packus_epi16(_mm256_castsi256_si128(sum),
-                                          _mm256_extracti128_si256(sum, 1)));
+    _mm_storeu_si128(
+        at, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
 }
 // Two quads, each loaded and stored on its own, under the weights at w0 and w1, widened
 // together (`wt`): the halves keep the quads apart, and unpacking each half's bytes low and
 // high keeps them in order for the pack.
-__attribute__((target("avx2"), always_inline)) inline void BlendQuadPair(uint32_t* p0,
-                                                                         uint32_t* p1, __m256i wt,
+__attribute__((target("avx2"), always_inline)) inline void BlendQuadPair(uint32_t* p0, uint32_t* p1,
+                                                                         __m256i wt,
                                                                          const QuadColours& c) {
     wt = _mm256_add_epi16(wt, _mm256_srli_epi16(wt, 7));
     __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
@@ -1147,11 +943,8 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32
                   _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))), c);
 }
 // The quads at p0 and p1 (of different rows) under the weights at w0 and w1.
-__attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(uint32_t* p0,
-                                                                         const uint8_t* w0,
-                                                                         uint32_t* p1,
-                                                                         const uint8_t* w1,
-                                                                         const QuadColours& c) {
+__attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(
+    uint32_t* p0, const uint8_t* w0, uint32_t* p1, const uint8_t* w1, const QuadColours& c) {
     const __m128i wt = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w0)),
                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w1)));
     BlendQuadPair(p0, p1, _mm256_cvtepu8_epi16(wt), c);
@@ -1166,8 +959,10 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellQuads(uint32
 
 // Rows of Quads quads; with an odd number, the last quads of two rows are blended together.
 template <int Quads>
-__attribute__((target("avx2"), always_inline)) inline void CellQuadRows(
-    uint32_t* p, int stride, const uint8_t* row, int rowBytes, int h, const QuadColours& c) {
+__attribute__((target("avx2"), always_inline)) inline void CellQuadRows(uint32_t* p, int stride,
+                                                                        const uint8_t* row,
+                                                                        int rowBytes, int h,
+                                                                        const QuadColours& c) {
     constexpr int even = Quads & ~1;
     int e = 0;
     if constexpr (Quads & 1)
@@ -1265,7 +1060,6 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
 #endif
     DrawNarrowCell(s, clip, c, fill, ring);
 }
-
 
 // A cell as its stamp takes it: a disc of 0 where there is none, and a ring from hole to
 // rout, both 0 where it is empty.
@@ -1474,10 +1268,13 @@ bool Visible(const Rect& clip, double cx, double cy, double rin, double rout) {
 void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                  uint32_t rgb) {
     if (!Visible(clip, cx, cy, rin, rout)) return;
-    if (rout <= kStampMaxRadius)
-        DrawStamp(s, clip, cx, cy, std::max(rin, 0.0), rout, Opaque(rgb));
-    else
-        DrawDirect(s, clip, cx, cy, rin, rout, Opaque(rgb));
+    if (rout > kStampMaxRadius) return DrawDirect(s, clip, cx, cy, rin, rout, Opaque(rgb));
+    // A cell of the ring alone, snapped as single circles are.
+    const CellShape shape = ShapeOf(0, rin, rout);
+    CellStampEntry& entry = CellStampFor(0, shape.hole, shape.rout, StepsFor(rout));
+    const Snapped at = Snap(entry.stamp.steps, cx, cy);
+    DrawCell(s, clip, Place(entry.stamp, CellBox(entry, at.centre), at.ix, at.iy), Opaque(rgb),
+             Opaque(rgb));
 }
 
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
@@ -1485,7 +1282,8 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
     const CellShape shape = ShapeOf(disc, rin, rout);
     if (CellStampFits(shape)) {
         if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
-        CellStampEntry& entry = CellStampFor(shape.disc, shape.hole, shape.rout);
+        CellStampEntry& entry =
+            CellStampFor(shape.disc, shape.hole, shape.rout, CellSteps(shape.disc, shape.rout));
         const CellStamp& st = entry.stamp;
         const Snapped at = Snap(st.steps, cx, cy);
         DrawCell(s, clip, Place(st, CellBox(entry, at.centre), at.ix, at.iy), Opaque(discRgb),
@@ -1505,7 +1303,8 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
             FillDiscAndRing(s, clip, x[i], cy, disc, fill[i], rin, rout, ring[i]);
         return;
     }
-    CellStampEntry& entry = CellStampFor(shape.disc, shape.hole, shape.rout);
+    CellStampEntry& entry =
+        CellStampFor(shape.disc, shape.hole, shape.rout, CellSteps(shape.disc, shape.rout));
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__

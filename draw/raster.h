@@ -4,13 +4,13 @@
 // y grows downward. Every call blends one shape over what is there:
 //     pixel := pixel + (colour - pixel) x coverage,   coverage in [0, 1],
 // so shapes drawn one after another composite in the order they are drawn. The coverage
-// is the analytic area of the shape in the pixel, rounded to 1/256 for the blend; shapes up
-// to kStampMaxRadius take it from a table made once per pair of radii, for their centre
-// snapped to 1/256 .. 1/32 of a pixel (finer for smaller shapes). Cells up to
-// kCellStampMaxRadius take theirs from a table per size that gains each snapped centre the
-// first time a cell is drawn there.
+// is the analytic area of the shape in the pixel, rounded to 1/256 for the blend. Cells (a
+// disc and its ring, either of them possibly empty) up to kCellStampMaxRadius, and single
+// rings up to kStampMaxRadius, take it from one kind of table per size that gains each
+// snapped centre the first time a shape is drawn there; single circles snap to 1/256 ..
+// 1/32 of a pixel (finer for smaller ones), cells as FillDiscAndRing says.
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
-// Single-threaded: the small shapes share one cache of precomputed stamps.
+// Single-threaded: the shapes share one cache of tables.
 #include <algorithm>
 #include <cstdint>
 
@@ -42,9 +42,9 @@ double DiscQuadrantArea(double r, double X, double Y);
 // the origin; the tests measure the stamps against it.
 double PixelCoverage(double r, double x, double y);
 
+// Single rings up to this radius, and cells up to the other, take their areas from tables;
+// larger ones are measured as they are drawn.
 constexpr double kStampMaxRadius = 16.0;
-// Cells, a disc and its ring drawn together, take their areas from tables up to this
-// radius.
 constexpr double kCellStampMaxRadius = 200.0;
 
 // The ring of the points whose distance from (cx, cy) lies in [rin, rout], blended in
@@ -55,7 +55,7 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
 // The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
 // would blend them, in one pass: each pixel takes both areas at once and is rounded once.
 // Up to kCellStampMaxRadius the centre is snapped to 1/64 of a pixel while the larger of `disc`
-// and `rout` is at most 3, and to 1/32 beyond.
+// and `rout` is at most 3, and to 1/32 beyond; a disc without a ring as a single circle.
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 
