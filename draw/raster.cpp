@@ -774,6 +774,22 @@ struct PlacedCell {
     const uint8_t* row;  // the first row's pixel x0
     const uint16_t* runs;
 };
+// Row e of a placed cell in groups of 2^shift pixels, the first group at column `first`:
+// groups [k0, a) and [z, k1) are blended and those in between stored, since they lie in
+// the row's solid run, where blending gives the disc's colour as well; outside [k0, k1)
+// no pixel has weight. A box without runs blends all its `groups`.
+struct RowGroups {
+    int k0, a, z, k1;
+};
+inline RowGroups GroupsOf(const PlacedCell& c, int e, int first, int groups, int shift) {
+    if (!c.runs) return {0, groups, groups, groups};
+    const uint16_t* run = c.runs + 4 * e;
+    const int lead = c.x0 - first, up = (1 << shift) - 1;
+    const int a = (lead + run[1] + up) >> shift;
+    return {(lead + run[0]) >> shift, a, std::max(a, (lead + run[2]) >> shift),
+            (lead + run[3] + up) >> shift};
+}
+
 PlacedCell Place(const CellStamp& st, const CellStamp::Box& b, int ix, int iy) {
     const uint8_t* row = st.weight.data() + b.offset;
     return {ix - st.reach + b.d0,
@@ -837,20 +853,10 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                // Pairs [k0, a) and [z, k1) are blended and the pixels between stored: they
-                // lie in the row's solid run, where blending gives the disc's colour as well.
-                // Outside [k0, k1) no pixel has weight.
-                int k0 = 0, a = pairs, z = pairs, k1 = pairs;
-                if (c.runs) {
-                    const uint16_t* run = c.runs + 4 * e;
-                    const int lead = c.x0 - first;
-                    k0 = (lead + run[0]) >> 1, k1 = (lead + run[3] + 1) >> 1;
-                    a = (lead + run[1] + 1) >> 1;
-                    z = std::max(a, (lead + run[2]) >> 1);
-                }
-                for (int k = k0; k < a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
-                std::fill(p + 2 * a, p + 2 * z, fill);
-                for (int k = z; k < k1; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                const RowGroups g = GroupsOf(c, e, first, pairs, 1);
+                for (int k = g.k0; k < g.a; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
+                std::fill(p + 2 * g.a, p + 2 * g.z, fill);
+                for (int k = g.z; k < g.k1; ++k) BlendCellPair(p + 2 * k, row + 4 * k, colours);
             }
     }
     return true;
@@ -1002,17 +1008,10 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                int k0 = 0, a = quads, z = quads, k1 = quads;
-                if (c.runs) {
-                    const uint16_t* run = c.runs + 4 * e;
-                    const int lead = c.x0 - first;
-                    k0 = (lead + run[0]) >> 2, k1 = (lead + run[3] + 3) >> 2;
-                    a = (lead + run[1] + 3) >> 2;
-                    z = std::max(a, (lead + run[2]) >> 2);
-                }
-                BlendCellQuads(p + 4 * k0, row + 8 * k0, a - k0, colours);
-                std::fill(p + 4 * a, p + 4 * z, fill);
-                BlendCellQuads(p + 4 * z, row + 8 * z, k1 - z, colours);
+                const RowGroups g = GroupsOf(c, e, first, quads, 2);
+                BlendCellQuads(p + 4 * g.k0, row + 8 * g.k0, g.a - g.k0, colours);
+                std::fill(p + 4 * g.a, p + 4 * g.z, fill);
+                BlendCellQuads(p + 4 * g.z, row + 8 * g.z, g.k1 - g.z, colours);
             }
     }
 }
