@@ -43,8 +43,9 @@ xdotool click --repeat 5 --delay 40 4
 check "wait_rows back 6" "five notches away from the user: 6 rows again"
 check "same_region $(shot start) $(shot back) $edit" "the row-count box is as at start-up"
 check "same_region $(shot start) $(shot back) $track" "the track bar is as at start-up"
-check "similar_region $(shot start) $(shot back) $pic" \
-  "the picture is as at start-up (but for the antialiasing of its text)"
+# The last notch's stretched preview stays until the timer has the picture drawn in full.
+settled() { grab "$(shot back)" && similar_region "$(shot start)" "$(shot back)" $pic; }
+check "poll 10 settled" "the picture is as at start-up (but for the antialiasing of its text)"
 
 close_lodra "$xclose"
 finish
