@@ -89,7 +89,7 @@ int TextFace::Width(const QString& text) const {
     return (sum + 32) >> 6;
 }
 
-const TextFace::Mask& TextFace::MaskOf(int digit, int phase) {
+const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
     if (masks_.empty()) masks_.assign(10 * kPhases, Mask{});
     Mask& m = masks_[digit * kPhases + phase];
     if (m.made) return m;

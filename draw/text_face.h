@@ -58,7 +58,12 @@ class TextFace {
         std::vector<uint8_t> alpha;
     };
     // A digit's mask at a phase, rendered when a text first needs it.
-    const Mask& MaskOf(int digit, int phase);
+    const Mask& MaskOf(int digit, int phase) {
+        if (!masks_.empty() && masks_[digit * kPhases + phase].made)
+            return masks_[digit * kPhases + phase];
+        return RenderMask(digit, phase);
+    }
+    const Mask& RenderMask(int digit, int phase);
     static bool Digits(const QString& text);
     // The pen's step after digit i of a text of digits, the pair with the next one kerned.
     int Advance64(const QString& digits, qsizetype i) const {
