@@ -989,7 +989,7 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
     const uint8_t* row = c.row + 2 * (first - c.x0);
     const int rowBytes = RowBytes(c.w);
-    // Up to eight quads a row, blending a solid run and the empty corners costs less than
+    // Up to twelve quads a row, blending a solid run and the empty corners costs less than
     // finding them in each row.
     switch (quads) {
         case 1:
@@ -1015,6 +1015,18 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
             break;
         case 8:
             CellQuadRows<8>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 9:
+            CellQuadRows<9>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 10:
+            CellQuadRows<10>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 11:
+            CellQuadRows<11>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 12:
+            CellQuadRows<12>(p, s.stride, row, rowBytes, c.h, colours);
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
