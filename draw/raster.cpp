@@ -989,8 +989,9 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
     uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
     const uint8_t* row = c.row + 2 * (first - c.x0);
     const int rowBytes = RowBytes(c.w);
-    // Boxes narrower than kSolidRun, which have no runs, span at most five quads.
-    switch (c.runs ? 0 : quads) {
+    // Up to twelve quads a row, blending a solid run and the empty corners costs less than
+    // finding them in each row.
+    switch (quads) {
         case 1:
             CellQuadRows<1>(p, s.stride, row, rowBytes, c.h, colours);
             break;
@@ -1005,6 +1006,27 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
             break;
         case 5:
             CellQuadRows<5>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 6:
+            CellQuadRows<6>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 7:
+            CellQuadRows<7>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 8:
+            CellQuadRows<8>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 9:
+            CellQuadRows<9>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 10:
+            CellQuadRows<10>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 11:
+            CellQuadRows<11>(p, s.stride, row, rowBytes, c.h, colours);
+            break;
+        case 12:
+            CellQuadRows<12>(p, s.stride, row, rowBytes, c.h, colours);
             break;
         default:
             for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
