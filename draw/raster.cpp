@@ -508,7 +508,7 @@ struct CellStampEntry {
     CircleGrid disc, outer, inner;
     CircleRows discRows, outerRows, innerRows;
     std::vector<uint8_t> scratch;
-    std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
+    std::vector<int> solid;         // per row of the box being made: first, run d0, d1, end
     std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
     std::vector<uint8_t> ringRow;   // and of (0, 256)
 };
@@ -537,7 +537,7 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout, int
     const int side = 2 * st.reach + 1;
     // with room for the last row's pixels written past its end
     c.scratch.assign(size_t(side) * side * 2 + 8, 0);
-    c.solid.assign(size_t(side) * 2, 0);
+    c.solid.assign(size_t(side) * 4, 0);
     c.solidRow.resize(size_t(side) * 2);
     c.ringRow.resize(size_t(side) * 2);
     for (int d = 0; d < side; ++d) {
@@ -584,7 +584,6 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         }
         if (solid0 < solid1)
             std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
-        c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
         int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
         // Wholly inside the outer circle and clear of the hole, a pixel is the ring's alone.
         const int ring0 = std::max(os.full0, os.any0);
@@ -619,6 +618,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
 #endif
             for (int k = 0; k < segs; ++k)
                 CellWeights(fill, outer, inner, seg[k][0], seg[k][1], row, first, last);
+        int* const run = &c.solid[size_t(4) * e];
+        run[0] = first, run[1] = solid0, run[2] = solid1, run[3] = last;
         if (first < last) {
             bb.d0 = std::min(bb.d0, first), bb.d1 = std::max(bb.d1, last);
             bb.e0 = std::min(bb.e0, e), bb.e1 = e + 1;
@@ -633,23 +634,24 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint16_t>(bb.e1 - bb.e0),
                       static_cast<uint32_t>(st.runs.size())};
     st.box[centre].offset += 2 * kRowGap;
-    st.weight.resize(st.weight.size() + 2 * kRowGap);
-    for (int e = bb.e0; e < bb.e1; ++e) {
-        st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
-                         &full[(size_t(e) * side + bb.d1) * 2]);
-        st.weight.resize(st.weight.size() + 2 * kRowGap);
-    }
-    if (bb.d1 - bb.d0 < kSolidRun) return;
-    for (int e = bb.e0; e < bb.e1; ++e) {
-        const uint8_t* row = &full[size_t(e) * side * 2];
-        const auto empty = [&](int d) { return !row[2 * d] && !row[2 * d + 1]; };
-        int first = bb.d0, end = bb.d1;
-        while (first < end && empty(first)) ++first;
-        while (end > first && empty(end - 1)) --end;
-        int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
-        if (d0 >= d1) d0 = d1 = end;
-        for (const int d : {first, d0, d1, end})
-            st.runs.push_back(static_cast<uint16_t>(d - bb.d0));
+    const int w = bb.d1 - bb.d0, rowBytes = RowBytes(w);
+    // The gaps are the zeros the table grows by.
+    st.weight.resize(st.box[centre].offset + size_t(rowBytes) * (bb.e1 - bb.e0));
+    uint8_t* to = st.weight.data() + st.box[centre].offset;
+    for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes)
+        std::memcpy(to, &full[(size_t(e) * side + bb.d0) * 2], size_t(2) * w);
+    if (w < kSolidRun) return;
+    const size_t at = st.runs.size();
+    st.runs.resize(at + size_t(4) * (bb.e1 - bb.e0));
+    uint16_t* out = st.runs.data() + at;
+    for (int e = bb.e0; e < bb.e1; ++e, out += 4) {
+        const int* run = &c.solid[size_t(4) * e];
+        // A row without weight, or without a solid run, has them at its end.
+        const int end = run[0] < run[3] ? run[3] : bb.d1;
+        const int first = run[0] < run[3] ? run[0] : end;
+        const bool solid = run[1] < run[2];
+        const int d[4] = {first, solid ? run[1] : end, solid ? run[2] : end, end};
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<uint16_t>(d[k] - bb.d0);
     }
 }
 
@@ -693,10 +695,12 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
+    // A pixel's two weights move together, as one 16-bit word.
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
         for (int d = 0; d < from.w; ++d) {
-            dst[2 * d] = src[2 * (from.w - 1 - d)];
-            dst[2 * d + 1] = src[2 * (from.w - 1 - d) + 1];
+            uint16_t pair;
+            std::memcpy(&pair, src + 2 * (from.w - 1 - d), 2);
+            std::memcpy(dst + 2 * d, &pair, 2);
         }
     if (from.w < kSolidRun) return st.box[centre];
     st.runs.resize(st.runs.size() + size_t(4) * from.h);
