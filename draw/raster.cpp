@@ -451,8 +451,8 @@ void CellWeights(const CircleRows& fill, const CircleRows& outer, const CircleRo
         const int f =
             b == 256 ? 0
                      : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
-        if (!f && !b) continue;
         row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
+        if (!f && !b) continue;
         first = std::min(first, d), last = std::max(last, d + 1);
     }
 }
@@ -571,8 +571,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         const bool fillAny = fs.any0 < fs.any1, outerAny = os.any0 < os.any1;
         const int d0 = !outerAny ? fs.any0 : !fillAny ? os.any0 : std::min(fs.any0, os.any0);
         const int d1 = !outerAny ? fs.any1 : !fillAny ? os.any1 : std::max(fs.any1, os.any1);
+        // Every pixel of [d0, d1) is written below, and only those with weight are kept.
         uint8_t* row = &full[size_t(e) * side * 2];
-        std::fill(row, row + size_t(side) * 2, 0);
         // Inside the hole and the disc alike the pixel takes the disc's colour alone.
         int solid0 = d1, solid1 = d1;
         if (inner) {
@@ -635,11 +635,15 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint32_t>(st.runs.size())};
     st.box[centre].offset += 2 * kRowGap;
     const int w = bb.d1 - bb.d0, rowBytes = RowBytes(w);
-    // The gaps are the zeros the table grows by.
+    // The gaps and the pixels without weight are the zeros the table grows by.
     st.weight.resize(st.box[centre].offset + size_t(rowBytes) * (bb.e1 - bb.e0));
     uint8_t* to = st.weight.data() + st.box[centre].offset;
-    for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes)
-        std::memcpy(to, &full[(size_t(e) * side + bb.d0) * 2], size_t(2) * w);
+    for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes) {
+        const int* run = &c.solid[size_t(4) * e];
+        if (run[0] < run[3])
+            std::memcpy(to + 2 * (run[0] - bb.d0), &full[(size_t(e) * side + run[0]) * 2],
+                        size_t(2) * (run[3] - run[0]));
+    }
     if (w < kSolidRun) return;
     const size_t at = st.runs.size();
     st.runs.resize(at + size_t(4) * (bb.e1 - bb.e0));
