@@ -40,6 +40,25 @@ class HalfAreaTable {
         const double f = pos - i;
         return h_[i] + (h_[i + 1] - h_[i]) * f;
     }
+#ifdef __x86_64__
+    // The same of four t at once.
+    __attribute__((target("avx2"))) __m256d Four(__m256d t) const {
+        const __m256d below = _mm256_cmp_pd(t, _mm256_set1_pd(-1.0), _CMP_NGT_UQ);
+        const __m256d above = _mm256_cmp_pd(t, _mm256_set1_pd(1.0), _CMP_GE_OQ);
+        // Those outside [-1, 1) look up t = 0 and are replaced after.
+        t = _mm256_andnot_pd(_mm256_or_pd(below, above), t);
+        const __m256d pos =
+            _mm256_mul_pd(_mm256_add_pd(t, _mm256_set1_pd(1.0)), _mm256_set1_pd(kHalfSteps));
+        const __m128i i =
+            _mm_min_epi32(_mm256_cvttpd_epi32(pos), _mm_set1_epi32(2 * kHalfSteps - 1));
+        const __m256d f = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(i));
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), none = _mm256_setzero_pd();
+        const __m256d lo = _mm256_mask_i32gather_pd(none, h_.data(), i, all, 8);
+        const __m256d hi = _mm256_mask_i32gather_pd(none, h_.data() + 1, i, all, 8);
+        const __m256d v = _mm256_add_pd(lo, _mm256_mul_pd(_mm256_sub_pd(hi, lo), f));
+        return _mm256_blendv_pd(_mm256_andnot_pd(below, v), _mm256_set1_pd(M_PI / 2.0), above);
+    }
+#endif
 
   private:
     std::array<double, 2 * kHalfSteps + 1> h_;
@@ -219,7 +238,11 @@ class CircleGrid {
     void MakeColumns(int step) {
         double* x = &xc_[size_t(step) * per_];
         double* f = &fx_[size_t(step) * per_];
-        for (int m = step; m < size_; m += Q_, ++x, ++f) {
+        int m = step;
+#ifdef __x86_64__
+        if (WideVectors()) m = MakeColumnsWide(m, x, f);
+#endif
+        for (x += (m - step) / Q_, f += (m - step) / Q_; m < size_; m += Q_, ++x, ++f) {
             *x = std::clamp((m - origin_) / double(Q_), -r_, r_);
             *f = r_ * r_ * Half()(*x / r_);
         }
@@ -231,7 +254,10 @@ class CircleGrid {
         const size_t at = size_t(step) * per_;
         Line* line = &line_[at];
         int count = 0;
-        for (int n = step; n < size_; n += Q_, ++count) {
+#ifdef __x86_64__
+        if (WideVectors()) count = MakeLinesWide(step, line, &fb_[at]);
+#endif
+        for (int n = step + count * Q_; n < size_; n += Q_, ++count) {
             line[count] = LineAt(r_, (n - origin_) / double(Q_));
             fb_[at + count] = r_ * r_ * Half()(line[count].b / r_);
         }
@@ -248,6 +274,43 @@ class CircleGrid {
         }
         lines_[step] = 1;
     }
+#ifdef __x86_64__
+    // Four columns at a time while four remain; returns the column it stopped at.
+    __attribute__((target("avx2"))) int MakeColumnsWide(int m, double* x, double* f) const {
+        const __m256d r = _mm256_set1_pd(r_), nr = _mm256_set1_pd(-r_),
+                      r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
+        for (; m + 3 * Q_ < size_; m += 4 * Q_, x += 4, f += 4) {
+            const __m256d v = _mm256_div_pd(
+                _mm256_setr_pd(m - origin_, m + Q_ - origin_, m + 2 * Q_ - origin_,
+                               m + 3 * Q_ - origin_),
+                q);
+            const __m256d c = _mm256_max_pd(nr, _mm256_min_pd(r, v));
+            _mm256_storeu_pd(x, c);
+            _mm256_storeu_pd(f, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(c, r))));
+        }
+        return m;
+    }
+    // LineAt and F(b) of four lines at a time while four remain; returns how many it made.
+    __attribute__((target("avx2"))) int MakeLinesWide(int step, Line* line, double* fb) const {
+        const __m256d r = _mm256_set1_pd(r_), r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
+        int count = 0;
+        for (int n = step; n + 3 * Q_ < size_; n += 4 * Q_, count += 4) {
+            const __m256d Y = _mm256_div_pd(
+                _mm256_setr_pd(n - origin_, n + Q_ - origin_, n + 2 * Q_ - origin_,
+                               n + 3 * Q_ - origin_),
+                q);
+            const __m256d b = _mm256_sqrt_pd(
+                _mm256_max_pd(_mm256_sub_pd(r2, _mm256_mul_pd(Y, Y)), _mm256_setzero_pd()));
+            const __m256d nb = _mm256_xor_pd(b, _mm256_set1_pd(-0.0));
+            alignas(32) double y[4], hb[4], fm[4], fp[4];
+            _mm256_store_pd(y, Y), _mm256_store_pd(hb, b);
+            _mm256_store_pd(fm, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(nb, r))));
+            _mm256_store_pd(fp, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(b, r))));
+            for (int k = 0; k < 4; ++k) line[count + k] = {y[k], hb[k], fm[k]}, fb[count + k] = fp[k];
+        }
+        return count;
+    }
+#endif
     double r_ = 0;
     int Q_ = 1, size_ = 0, origin_ = 0, per_ = 0;
     std::vector<double> xc_, fx_;
