@@ -645,8 +645,6 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             solid0 = std::max(d0, fs.full0);
             solid1 = std::max(solid0, std::min(d1, fs.full1));
         }
-        if (solid0 < solid1)
-            std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
         int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
         // Wholly inside the outer circle and clear of the hole, a pixel is the ring's alone.
         const int ring0 = std::max(os.full0, os.any0);
@@ -666,8 +664,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             if (z - a < kShortRun) continue;
             if (at < a) seg[segs][0] = at, seg[segs][1] = a, ++segs;
             at = z;
+            std::memcpy(row + 2 * a, (k == 1 ? c.solidRow : c.ringRow).data(), size_t(2) * (z - a));
             if (k == 1) continue;
-            std::memcpy(row + 2 * a, c.ringRow.data(), size_t(2) * (z - a));
             first = std::min(first, a), last = std::max(last, z);
         }
         if (at < d1) seg[segs][0] = at, seg[segs][1] = d1, ++segs;
