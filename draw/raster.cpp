@@ -582,17 +582,34 @@ int CellSteps(double disc, double rout) {
     return rout <= 0 ? StepsFor(disc) : CellStepsFor(std::max(disc, rout));
 }
 
+// A table emptied for the next size. A large picture's boxes take megabytes: they are given
+// back, and smaller ones keep their memory, unless the next size is like the last (`scale`,
+// its expected share of what the last one held, is set): a picture at a new size is mostly
+// the last one slightly larger or smaller, so the memory is kept unless it is over twice the
+// expected, and made room for at once, which saves growing it a step at a time over fresh
+// pages.
+template <class T>
+void Recycle(std::vector<T>& table, std::optional<double> scale) {
+    const size_t need =
+        scale ? static_cast<size_t>(static_cast<double>(table.size()) * *scale) : 0;
+    table.clear();
+    if (table.capacity() * sizeof(T) > (size_t(2) << 20) && table.capacity() > 2 * need)
+        table.shrink_to_fit();
+    table.reserve(need);
+}
+
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout, int Q) {
     CellStamp& st = c.stamp;
+    const double oldSide = 2 * st.reach + 1;
+    const int oldSteps = st.steps;
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
     st.made.assign(size_t(Q) * Q, 0);
-    // A large picture's boxes take megabytes: they are given back when the slot is reused,
-    // smaller ones keep their memory for the next size.
-    st.weight.clear(), st.runs.clear();
-    if (st.weight.capacity() > (size_t(2) << 20))
-        st.weight.shrink_to_fit(), st.runs.shrink_to_fit();
+    const double grow = (2 * st.reach + 1) / oldSide;
+    const bool alike = Q == oldSteps && grow >= 0.5 && grow <= 2.0;
+    Recycle(st.weight, alike ? std::optional(grow * grow) : std::nullopt);
+    Recycle(st.runs, alike ? std::optional(grow) : std::nullopt);
     const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
     c.disc.Make(disc, Q, size, origin);
     c.outer.Make(rout, Q, size, origin);
