@@ -335,7 +335,11 @@ class CircleRows {
 #endif
         columns_ = g.From(m0);
         lines_ = g.LinesFrom(n0);
-        for (int e = 0; e < side; ++e) {
+        int e = 0;
+#ifdef __x86_64__
+        if (wide_) e = SpansWide(c, side);
+#endif
+        for (; e < side; ++e) {
             Span& s = span_[e];
             s = {};
             const double any = lines_.any[e], full = lines_.full[e];
@@ -414,6 +418,45 @@ class CircleRows {
 #endif
 
   private:
+#ifdef __x86_64__
+    // A comparison's four 64-bit masks as 32-bit ones.
+    __attribute__((target("avx2"), always_inline)) static __m128i Low(__m256d mask) {
+        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    }
+    // Start's spans four rows at a time while four remain; returns the row it stopped at.
+    __attribute__((target("avx2"))) int SpansWide(double c, int side) {
+        static_assert(sizeof(Span) == 4 * sizeof(int));
+        const __m256d C = _mm256_set1_pd(c), one = _mm256_set1_pd(1.0);
+        int e = 0;
+        for (; e + 4 <= side; e += 4) {
+            const __m256d any = _mm256_loadu_pd(lines_.any + e),
+                          full = _mm256_loadu_pd(lines_.full + e);
+            const __m128i touch = Low(_mm256_cmp_pd(any, _mm256_setzero_pd(), _CMP_NLT_UQ));
+            const __m128i inside =
+                _mm_and_si128(touch, Low(_mm256_cmp_pd(full, _mm256_setzero_pd(), _CMP_GE_OQ)));
+            const __m128i any0 = _mm_max_epi32(
+                _mm_setzero_si128(),
+                _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(
+                                  _mm256_sub_pd(_mm256_sub_pd(C, any), one))),
+                              _mm_set1_epi32(1)));
+            const __m128i any1 = _mm_min_epi32(
+                _mm_set1_epi32(side), _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_add_pd(C, any))));
+            const __m128i full0 = _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_sub_pd(C, full)));
+            const __m128i full1 = _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_add_pd(C, full)));
+            const __m128i a0 = _mm_and_si128(touch, any0), a1 = _mm_and_si128(touch, any1);
+            const __m128i f0 = _mm_and_si128(inside, full0), f1 = _mm_and_si128(inside, full1);
+            const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+            const __m128i t2 = _mm_unpacklo_epi32(f0, f1), t3 = _mm_unpackhi_epi32(f0, f1);
+            __m128i* to = reinterpret_cast<__m128i*>(&span_[e]);
+            _mm_storeu_si128(to, _mm_unpacklo_epi64(t0, t2));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi64(t0, t2));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi64(t1, t3));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi64(t1, t3));
+        }
+        return e;
+    }
+#endif
     // The next row of a large box: its top line's areas were its upper row's bottom ones.
     void Roll(int e) {
         if (e == 0)
