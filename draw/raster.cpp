@@ -40,6 +40,25 @@ class HalfAreaTable {
         const double f = pos - i;
         return h_[i] + (h_[i + 1] - h_[i]) * f;
     }
+#ifdef __x86_64__
+    // The same of four t at once.
+    __attribute__((target("avx2"))) __m256d Four(__m256d t) const {
+        const __m256d below = _mm256_cmp_pd(t, _mm256_set1_pd(-1.0), _CMP_NGT_UQ);
+        const __m256d above = _mm256_cmp_pd(t, _mm256_set1_pd(1.0), _CMP_GE_OQ);
+        // Those outside [-1, 1) look up t = 0 and are replaced after.
+        t = _mm256_andnot_pd(_mm256_or_pd(below, above), t);
+        const __m256d pos =
+            _mm256_mul_pd(_mm256_add_pd(t, _mm256_set1_pd(1.0)), _mm256_set1_pd(kHalfSteps));
+        const __m128i i =
+            _mm_min_epi32(_mm256_cvttpd_epi32(pos), _mm_set1_epi32(2 * kHalfSteps - 1));
+        const __m256d f = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(i));
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), none = _mm256_setzero_pd();
+        const __m256d lo = _mm256_mask_i32gather_pd(none, h_.data(), i, all, 8);
+        const __m256d hi = _mm256_mask_i32gather_pd(none, h_.data() + 1, i, all, 8);
+        const __m256d v = _mm256_add_pd(lo, _mm256_mul_pd(_mm256_sub_pd(hi, lo), f));
+        return _mm256_blendv_pd(_mm256_andnot_pd(below, v), _mm256_set1_pd(M_PI / 2.0), above);
+    }
+#endif
 
   private:
     std::array<double, 2 * kHalfSteps + 1> h_;
@@ -219,7 +238,11 @@ class CircleGrid {
     void MakeColumns(int step) {
         double* x = &xc_[size_t(step) * per_];
         double* f = &fx_[size_t(step) * per_];
-        for (int m = step; m < size_; m += Q_, ++x, ++f) {
+        int m = step;
+#ifdef __x86_64__
+        if (WideVectors()) m = MakeColumnsWide(m, x, f);
+#endif
+        for (x += (m - step) / Q_, f += (m - step) / Q_; m < size_; m += Q_, ++x, ++f) {
             *x = std::clamp((m - origin_) / double(Q_), -r_, r_);
             *f = r_ * r_ * Half()(*x / r_);
         }
@@ -231,7 +254,10 @@ class CircleGrid {
         const size_t at = size_t(step) * per_;
         Line* line = &line_[at];
         int count = 0;
-        for (int n = step; n < size_; n += Q_, ++count) {
+#ifdef __x86_64__
+        if (WideVectors()) count = MakeLinesWide(step, line, &fb_[at]);
+#endif
+        for (int n = step + count * Q_; n < size_; n += Q_, ++count) {
             line[count] = LineAt(r_, (n - origin_) / double(Q_));
             fb_[at + count] = r_ * r_ * Half()(line[count].b / r_);
         }
@@ -248,6 +274,43 @@ class CircleGrid {
         }
         lines_[step] = 1;
     }
+#ifdef __x86_64__
+    // Four columns at a time while four remain; returns the column it stopped at.
+    __attribute__((target("avx2"))) int MakeColumnsWide(int m, double* x, double* f) const {
+        const __m256d r = _mm256_set1_pd(r_), nr = _mm256_set1_pd(-r_),
+                      r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
+        for (; m + 3 * Q_ < size_; m += 4 * Q_, x += 4, f += 4) {
+            const __m256d v = _mm256_div_pd(
+                _mm256_setr_pd(m - origin_, m + Q_ - origin_, m + 2 * Q_ - origin_,
+                               m + 3 * Q_ - origin_),
+                q);
+            const __m256d c = _mm256_max_pd(nr, _mm256_min_pd(r, v));
+            _mm256_storeu_pd(x, c);
+            _mm256_storeu_pd(f, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(c, r))));
+        }
+        return m;
+    }
+    // LineAt and F(b) of four lines at a time while four remain; returns how many it made.
+    __attribute__((target("avx2"))) int MakeLinesWide(int step, Line* line, double* fb) const {
+        const __m256d r = _mm256_set1_pd(r_), r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
+        int count = 0;
+        for (int n = step; n + 3 * Q_ < size_; n += 4 * Q_, count += 4) {
+            const __m256d Y = _mm256_div_pd(
+                _mm256_setr_pd(n - origin_, n + Q_ - origin_, n + 2 * Q_ - origin_,
+                               n + 3 * Q_ - origin_),
+                q);
+            const __m256d b = _mm256_sqrt_pd(
+                _mm256_max_pd(_mm256_sub_pd(r2, _mm256_mul_pd(Y, Y)), _mm256_setzero_pd()));
+            const __m256d nb = _mm256_xor_pd(b, _mm256_set1_pd(-0.0));
+            alignas(32) double y[4], hb[4], fm[4], fp[4];
+            _mm256_store_pd(y, Y), _mm256_store_pd(hb, b);
+            _mm256_store_pd(fm, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(nb, r))));
+            _mm256_store_pd(fp, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(b, r))));
+            for (int k = 0; k < 4; ++k) line[count + k] = {y[k], hb[k], fm[k]}, fb[count + k] = fp[k];
+        }
+        return count;
+    }
+#endif
     double r_ = 0;
     int Q_ = 1, size_ = 0, origin_ = 0, per_ = 0;
     std::vector<double> xc_, fx_;
@@ -272,7 +335,11 @@ class CircleRows {
 #endif
         columns_ = g.From(m0);
         lines_ = g.LinesFrom(n0);
-        for (int e = 0; e < side; ++e) {
+        int e = 0;
+#ifdef __x86_64__
+        if (wide_) e = SpansWide(c, side);
+#endif
+        for (; e < side; ++e) {
             Span& s = span_[e];
             s = {};
             const double any = lines_.any[e], full = lines_.full[e];
@@ -351,6 +418,45 @@ class CircleRows {
 #endif
 
   private:
+#ifdef __x86_64__
+    // A comparison's four 64-bit masks as 32-bit ones.
+    __attribute__((target("avx2"), always_inline)) static __m128i Low(__m256d mask) {
+        return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    }
+    // Start's spans four rows at a time while four remain; returns the row it stopped at.
+    __attribute__((target("avx2"))) int SpansWide(double c, int side) {
+        static_assert(sizeof(Span) == 4 * sizeof(int));
+        const __m256d C = _mm256_set1_pd(c), one = _mm256_set1_pd(1.0);
+        int e = 0;
+        for (; e + 4 <= side; e += 4) {
+            const __m256d any = _mm256_loadu_pd(lines_.any + e),
+                          full = _mm256_loadu_pd(lines_.full + e);
+            const __m128i touch = Low(_mm256_cmp_pd(any, _mm256_setzero_pd(), _CMP_NLT_UQ));
+            const __m128i inside =
+                _mm_and_si128(touch, Low(_mm256_cmp_pd(full, _mm256_setzero_pd(), _CMP_GE_OQ)));
+            const __m128i any0 = _mm_max_epi32(
+                _mm_setzero_si128(),
+                _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(
+                                  _mm256_sub_pd(_mm256_sub_pd(C, any), one))),
+                              _mm_set1_epi32(1)));
+            const __m128i any1 = _mm_min_epi32(
+                _mm_set1_epi32(side), _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_add_pd(C, any))));
+            const __m128i full0 = _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_sub_pd(C, full)));
+            const __m128i full1 = _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_add_pd(C, full)));
+            const __m128i a0 = _mm_and_si128(touch, any0), a1 = _mm_and_si128(touch, any1);
+            const __m128i f0 = _mm_and_si128(inside, full0), f1 = _mm_and_si128(inside, full1);
+            const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+            const __m128i t2 = _mm_unpacklo_epi32(f0, f1), t3 = _mm_unpackhi_epi32(f0, f1);
+            __m128i* to = reinterpret_cast<__m128i*>(&span_[e]);
+            _mm_storeu_si128(to, _mm_unpacklo_epi64(t0, t2));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi64(t0, t2));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi64(t1, t3));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi64(t1, t3));
+        }
+        return e;
+    }
+#endif
     // The next row of a large box: its top line's areas were its upper row's bottom ones.
     void Roll(int e) {
         if (e == 0)
@@ -451,8 +557,8 @@ void CellWeights(const CircleRows& fill, const CircleRows& outer, const CircleRo
         const int f =
             b == 256 ? 0
                      : std::min(256 - b, static_cast<int>(fill.At(d) * (1.0 - cr) * 256.0 + 0.5));
-        if (!f && !b) continue;
         row[2 * d] = EncodeWeight(f), row[2 * d + 1] = EncodeWeight(b);
+        if (!f && !b) continue;
         first = std::min(first, d), last = std::max(last, d + 1);
     }
 }
@@ -508,7 +614,7 @@ struct CellStampEntry {
     CircleGrid disc, outer, inner;
     CircleRows discRows, outerRows, innerRows;
     std::vector<uint8_t> scratch;
-    std::vector<int> solid;         // per row of the box being made: its run, as d0, d1
+    std::vector<int> solid;         // per row of the box being made: first, run d0, d1, end
     std::vector<uint8_t> solidRow;  // a row's worth of (256, 0) weights
     std::vector<uint8_t> ringRow;   // and of (0, 256)
 };
@@ -519,17 +625,34 @@ int CellSteps(double disc, double rout) {
     return rout <= 0 ? StepsFor(disc) : CellStepsFor(std::max(disc, rout));
 }
 
+// A table emptied for the next size. A large picture's boxes take megabytes: they are given
+// back, and smaller ones keep their memory, unless the next size is like the last (`scale`,
+// its expected share of what the last one held, is set): a picture at a new size is mostly
+// the last one slightly larger or smaller, so the memory is kept unless it is over twice the
+// expected, and made room for at once, which saves growing it a step at a time over fresh
+// pages.
+template <class T>
+void Recycle(std::vector<T>& table, std::optional<double> scale) {
+    const size_t need =
+        scale ? static_cast<size_t>(static_cast<double>(table.size()) * *scale) : 0;
+    table.clear();
+    if (table.capacity() * sizeof(T) > (size_t(2) << 20) && table.capacity() > 2 * need)
+        table.shrink_to_fit();
+    table.reserve(need);
+}
+
 void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout, int Q) {
     CellStamp& st = c.stamp;
+    const double oldSide = 2 * st.reach + 1;
+    const int oldSteps = st.steps;
     st.disc = disc, st.rin = rin, st.rout = rout, st.steps = Q;
     st.reach = static_cast<int>(std::ceil(std::max(disc, rout)));
     st.box.assign(size_t(Q) * Q, CellStamp::Box{});
     st.made.assign(size_t(Q) * Q, 0);
-    // A large picture's boxes take megabytes: they are given back when the slot is reused,
-    // smaller ones keep their memory for the next size.
-    st.weight.clear(), st.runs.clear();
-    if (st.weight.capacity() > (size_t(2) << 20))
-        st.weight.shrink_to_fit(), st.runs.shrink_to_fit();
+    const double grow = (2 * st.reach + 1) / oldSide;
+    const bool alike = Q == oldSteps && grow >= 0.5 && grow <= 2.0;
+    Recycle(st.weight, alike ? std::optional(grow * grow) : std::nullopt);
+    Recycle(st.runs, alike ? std::optional(grow) : std::nullopt);
     const int size = (2 * st.reach + 2) * Q + 1, origin = (st.reach + 1) * Q;
     c.disc.Make(disc, Q, size, origin);
     c.outer.Make(rout, Q, size, origin);
@@ -537,7 +660,7 @@ void StartCellStamp(CellStampEntry& c, double disc, double rin, double rout, int
     const int side = 2 * st.reach + 1;
     // with room for the last row's pixels written past its end
     c.scratch.assign(size_t(side) * side * 2 + 8, 0);
-    c.solid.assign(size_t(side) * 2, 0);
+    c.solid.assign(size_t(side) * 4, 0);
     c.solidRow.resize(size_t(side) * 2);
     c.ringRow.resize(size_t(side) * 2);
     for (int d = 0; d < side; ++d) {
@@ -571,8 +694,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
         const bool fillAny = fs.any0 < fs.any1, outerAny = os.any0 < os.any1;
         const int d0 = !outerAny ? fs.any0 : !fillAny ? os.any0 : std::min(fs.any0, os.any0);
         const int d1 = !outerAny ? fs.any1 : !fillAny ? os.any1 : std::max(fs.any1, os.any1);
+        // Every pixel of [d0, d1) is written below, and only those with weight are kept.
         uint8_t* row = &full[size_t(e) * side * 2];
-        std::fill(row, row + size_t(side) * 2, 0);
         // Inside the hole and the disc alike the pixel takes the disc's colour alone.
         int solid0 = d1, solid1 = d1;
         if (inner) {
@@ -582,9 +705,6 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             solid0 = std::max(d0, fs.full0);
             solid1 = std::max(solid0, std::min(d1, fs.full1));
         }
-        if (solid0 < solid1)
-            std::memcpy(row + 2 * solid0, c.solidRow.data(), size_t(2) * (solid1 - solid0));
-        c.solid[2 * e] = solid0, c.solid[2 * e + 1] = solid1;
         int first = solid0 < solid1 ? solid0 : side, last = solid0 < solid1 ? solid1 : 0;
         // Wholly inside the outer circle and clear of the hole, a pixel is the ring's alone.
         const int ring0 = std::max(os.full0, os.any0);
@@ -604,8 +724,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
             if (z - a < kShortRun) continue;
             if (at < a) seg[segs][0] = at, seg[segs][1] = a, ++segs;
             at = z;
+            std::memcpy(row + 2 * a, (k == 1 ? c.solidRow : c.ringRow).data(), size_t(2) * (z - a));
             if (k == 1) continue;
-            std::memcpy(row + 2 * a, c.ringRow.data(), size_t(2) * (z - a));
             first = std::min(first, a), last = std::max(last, z);
         }
         if (at < d1) seg[segs][0] = at, seg[segs][1] = d1, ++segs;
@@ -619,6 +739,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
 #endif
             for (int k = 0; k < segs; ++k)
                 CellWeights(fill, outer, inner, seg[k][0], seg[k][1], row, first, last);
+        int* const run = &c.solid[size_t(4) * e];
+        run[0] = first, run[1] = solid0, run[2] = solid1, run[3] = last;
         if (first < last) {
             bb.d0 = std::min(bb.d0, first), bb.d1 = std::max(bb.d1, last);
             bb.e0 = std::min(bb.e0, e), bb.e1 = e + 1;
@@ -633,23 +755,28 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint16_t>(bb.e1 - bb.e0),
                       static_cast<uint32_t>(st.runs.size())};
     st.box[centre].offset += 2 * kRowGap;
-    st.weight.resize(st.weight.size() + 2 * kRowGap);
-    for (int e = bb.e0; e < bb.e1; ++e) {
-        st.weight.insert(st.weight.end(), &full[(size_t(e) * side + bb.d0) * 2],
-                         &full[(size_t(e) * side + bb.d1) * 2]);
-        st.weight.resize(st.weight.size() + 2 * kRowGap);
+    const int w = bb.d1 - bb.d0, rowBytes = RowBytes(w);
+    // The gaps and the pixels without weight are the zeros the table grows by.
+    st.weight.resize(st.box[centre].offset + size_t(rowBytes) * (bb.e1 - bb.e0));
+    uint8_t* to = st.weight.data() + st.box[centre].offset;
+    for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes) {
+        const int* run = &c.solid[size_t(4) * e];
+        if (run[0] < run[3])
+            std::memcpy(to + 2 * (run[0] - bb.d0), &full[(size_t(e) * side + run[0]) * 2],
+                        size_t(2) * (run[3] - run[0]));
     }
-    if (bb.d1 - bb.d0 < kSolidRun) return;
-    for (int e = bb.e0; e < bb.e1; ++e) {
-        const uint8_t* row = &full[size_t(e) * side * 2];
-        const auto empty = [&](int d) { return !row[2 * d] && !row[2 * d + 1]; };
-        int first = bb.d0, end = bb.d1;
-        while (first < end && empty(first)) ++first;
-        while (end > first && empty(end - 1)) --end;
-        int d0 = c.solid[2 * e], d1 = c.solid[2 * e + 1];
-        if (d0 >= d1) d0 = d1 = end;
-        for (const int d : {first, d0, d1, end})
-            st.runs.push_back(static_cast<uint16_t>(d - bb.d0));
+    if (w < kSolidRun) return;
+    const size_t at = st.runs.size();
+    st.runs.resize(at + size_t(4) * (bb.e1 - bb.e0));
+    uint16_t* out = st.runs.data() + at;
+    for (int e = bb.e0; e < bb.e1; ++e, out += 4) {
+        const int* run = &c.solid[size_t(4) * e];
+        // A row without weight, or without a solid run, has them at its end.
+        const int end = run[0] < run[3] ? run[3] : bb.d1;
+        const int first = run[0] < run[3] ? run[0] : end;
+        const bool solid = run[1] < run[2];
+        const int d[4] = {first, solid ? run[1] : end, solid ? run[2] : end, end};
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<uint16_t>(d[k] - bb.d0);
     }
 }
 
@@ -693,10 +820,12 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
+    // A pixel's two weights move together, as one 16-bit word.
     for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
         for (int d = 0; d < from.w; ++d) {
-            dst[2 * d] = src[2 * (from.w - 1 - d)];
-            dst[2 * d + 1] = src[2 * (from.w - 1 - d) + 1];
+            uint16_t pair;
+            std::memcpy(&pair, src + 2 * (from.w - 1 - d), 2);
+            std::memcpy(dst + 2 * d, &pair, 2);
         }
     if (from.w < kSolidRun) return st.box[centre];
     st.runs.resize(st.runs.size() + size_t(4) * from.h);
