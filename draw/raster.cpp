@@ -203,6 +203,8 @@ bool& WideVectors();
 // are made when a box first needs them: a picture reaches a few of the steps.
 class CircleGrid {
   public:
+    // A circle of radius 0: the disc of a cell without one, or the ring of a disc alone.
+    bool Empty() const { return !(r_ > 0); }
     void Make(double r, int Q, int size, int origin) {
         r_ = r, Q_ = Q, size_ = size, origin_ = origin;
         per_ = (size + Q - 1) / Q + 4;  // with room for reads past a box's last column
@@ -333,6 +335,16 @@ class CircleRows {
 #ifdef __x86_64__
         wide_ = WideVectors();
 #endif
+        row_ = 0;
+        // An empty circle touches no pixel: its areas are all 0.
+        empty_ = g.Empty();
+        if (empty_) {
+            std::fill(span_.begin(), span_.end(), Span{});
+            stride_ = side + 4, dense_ = false;
+            rows_.assign(size_t(2) * stride_, 0.0);
+            top_ = rows_.data(), bottom_ = top_ + stride_;
+            return;
+        }
         columns_ = g.From(m0);
         lines_ = g.LinesFrom(n0);
         int e = 0;
@@ -368,6 +380,7 @@ class CircleRows {
     // The areas at the lines of the next row.
     void Next() {
         const int e = row_++;
+        if (empty_) return;
         if (dense_)
             top_ = &rows_[size_t(e) * stride_], bottom_ = top_ + stride_;
         else
@@ -538,7 +551,7 @@ class CircleRows {
     std::vector<double> rows_;  // the areas of the current two lines, or of all of them
     double *top_ = nullptr, *bottom_ = nullptr;
     int stride_ = 0;
-    bool dense_ = false;
+    bool dense_ = false, empty_ = false;
     std::vector<Span> span_;
     int row_ = 0;
 #ifdef __x86_64__
