@@ -22,6 +22,7 @@ namespace bench {
 namespace {
 
 constexpr int kSteps = 16;  // centre positions per pixel
+const QString kArial = QStringLiteral("arial");
 
 uint32_t Rgb(uint32_t bgr) {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
@@ -120,12 +121,6 @@ void SpriteRenderer::Blit(QImage& image, const Sprite& sp, int ix, int iy) {
     }
 }
 
-draw::TextFace& SpriteRenderer::FaceOf(int size) {
-    auto it = faces_.find(size);
-    if (it == faces_.end()) it = faces_.emplace(size, &draw::TextFace::Get("arial", size)).first;
-    return *it->second;
-}
-
 void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     const lodra::ScreenQuantities q = lodra::ComputeScreenQuantities(s);
     const bool withText = s.ShowvalMode == 1 || s.ShowvalMode == 2;
@@ -144,7 +139,8 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
     }
     int textSize = q.startTextSize;
     if (withText)
-        while (textSize > 2 && FaceOf(textSize).Width("77") >= s.lodrar) --textSize;
+        while (textSize > 2 && draw::TextFace::Get(kArial, textSize).Width("77") >= s.lodrar)
+            --textSize;
     const draw::raster::Surface surface{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
                                         image.height(), static_cast<int>(image.bytesPerLine() / 4)};
     const draw::raster::Rect clip = surface.Bounds();
@@ -169,7 +165,7 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
             const QString t = lodra::CellText(s, n, r);
             const int size = lodra::CellTextSize(s, n, r, textSize);
             if (size <= 0 || t.isEmpty()) continue;
-            draw::TextFace& face = FaceOf(size);
+            draw::TextFace& face = draw::TextFace::Get(kArial, size);
             const int x = lodra::RoundInt(X) - face.Width(t) / 2;
             const int y = lodra::RoundInt(Y) - face.Height() / 2;
             const uint32_t colour = lodra::IsDarkColor(fill) ? 0xFFFFFFu : 0u;

@@ -6,10 +6,8 @@
 // pixels: its snapping and rounding differ a little.
 #include <QImage>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-#include "draw/text_face.h"
 #include "model/triangle.h"
 
 namespace bench {
@@ -27,12 +25,10 @@ class SpriteRenderer {
     // The sprite of a residue class's colours at a snapped centre, made at its first use.
     const Sprite& SpriteFor(int residue, uint32_t fill, uint32_t ring, int qx, int qy);
     void Blit(QImage& image, const Sprite& sp, int ix, int iy);
-    draw::TextFace& FaceOf(int size);
 
     double disc_ = -1, rin_ = -1, rout_ = -1;
     std::vector<uint32_t> colours_;  // fill and ring of each class the sprites are made in
     std::vector<Sprite> sprites_;    // [residue][qy][qx]
-    std::unordered_map<int, draw::TextFace*> faces_;
 };
 
 // Mean absolute difference of the colour channels of two images of one size, in levels.

@@ -282,10 +282,10 @@ class CircleGrid {
         const __m256d r = _mm256_set1_pd(r_), nr = _mm256_set1_pd(-r_),
                       r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
         for (; m + 3 * Q_ < size_; m += 4 * Q_, x += 4, f += 4) {
-            const __m256d v = _mm256_div_pd(
-                _mm256_setr_pd(m - origin_, m + Q_ - origin_, m + 2 * Q_ - origin_,
-                               m + 3 * Q_ - origin_),
-                q);
+            const __m256d v =
+                _mm256_div_pd(_mm256_setr_pd(m - origin_, m + Q_ - origin_, m + 2 * Q_ - origin_,
+                                             m + 3 * Q_ - origin_),
+                              q);
             const __m256d c = _mm256_max_pd(nr, _mm256_min_pd(r, v));
             _mm256_storeu_pd(x, c);
             _mm256_storeu_pd(f, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(c, r))));
@@ -297,10 +297,10 @@ class CircleGrid {
         const __m256d r = _mm256_set1_pd(r_), r2 = _mm256_set1_pd(r_ * r_), q = _mm256_set1_pd(Q_);
         int count = 0;
         for (int n = step; n + 3 * Q_ < size_; n += 4 * Q_, count += 4) {
-            const __m256d Y = _mm256_div_pd(
-                _mm256_setr_pd(n - origin_, n + Q_ - origin_, n + 2 * Q_ - origin_,
-                               n + 3 * Q_ - origin_),
-                q);
+            const __m256d Y =
+                _mm256_div_pd(_mm256_setr_pd(n - origin_, n + Q_ - origin_, n + 2 * Q_ - origin_,
+                                             n + 3 * Q_ - origin_),
+                              q);
             const __m256d b = _mm256_sqrt_pd(
                 _mm256_max_pd(_mm256_sub_pd(r2, _mm256_mul_pd(Y, Y)), _mm256_setzero_pd()));
             const __m256d nb = _mm256_xor_pd(b, _mm256_set1_pd(-0.0));
@@ -308,7 +308,8 @@ class CircleGrid {
             _mm256_store_pd(y, Y), _mm256_store_pd(hb, b);
             _mm256_store_pd(fm, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(nb, r))));
             _mm256_store_pd(fp, _mm256_mul_pd(r2, Half().Four(_mm256_div_pd(b, r))));
-            for (int k = 0; k < 4; ++k) line[count + k] = {y[k], hb[k], fm[k]}, fb[count + k] = fp[k];
+            for (int k = 0; k < 4; ++k)
+                line[count + k] = {y[k], hb[k], fm[k]}, fb[count + k] = fp[k];
         }
         return count;
     }
@@ -360,7 +361,6 @@ class CircleRows {
             s.any1 = std::min(side, Ceil(c + any));
             if (full >= 0) s.full0 = Ceil(c - full), s.full1 = Floor(c + full);
         }
-        row_ = 0;
         // A small box takes every line's areas at every column at once: that costs less than
         // finding the columns its rows need.
         stride_ = side + 4;
@@ -450,9 +450,9 @@ class CircleRows {
                 _mm_and_si128(touch, Low(_mm256_cmp_pd(full, _mm256_setzero_pd(), _CMP_GE_OQ)));
             const __m128i any0 = _mm_max_epi32(
                 _mm_setzero_si128(),
-                _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(
-                                  _mm256_sub_pd(_mm256_sub_pd(C, any), one))),
-                              _mm_set1_epi32(1)));
+                _mm_add_epi32(
+                    _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_sub_pd(_mm256_sub_pd(C, any), one))),
+                    _mm_set1_epi32(1)));
             const __m128i any1 = _mm_min_epi32(
                 _mm_set1_epi32(side), _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_add_pd(C, any))));
             const __m128i full0 = _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_sub_pd(C, full)));
@@ -646,8 +646,7 @@ int CellSteps(double disc, double rout) {
 // pages.
 template <class T>
 void Recycle(std::vector<T>& table, std::optional<double> scale) {
-    const size_t need =
-        scale ? static_cast<size_t>(static_cast<double>(table.size()) * *scale) : 0;
+    const size_t need = scale ? static_cast<size_t>(static_cast<double>(table.size()) * *scale) : 0;
     table.clear();
     if (table.capacity() * sizeof(T) > (size_t(2) << 20) && table.capacity() > 2 * need)
         table.shrink_to_fit();
@@ -1224,6 +1223,14 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
     DrawNarrowCell(s, clip, c, fill, ring);
 }
 
+// One cell of a stamp about (cx, cy), which an int holds.
+void DrawCellAt(const Surface& s, const Rect& clip, CellStampEntry& entry, double cx, double cy,
+                uint32_t fill, uint32_t ring) {
+    const Snapped at = Snap(entry.stamp.steps, cx, cy);
+    DrawCell(s, clip, Place(entry.stamp, CellBox(entry, at.centre), at.ix, at.iy), Opaque(fill),
+             Opaque(ring));
+}
+
 // A cell as its stamp takes it: a disc of 0 where there is none, and a ring from hole to
 // rout, both 0 where it is empty.
 struct CellShape {
@@ -1434,10 +1441,7 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
     if (rout > kStampMaxRadius) return DrawDirect(s, clip, cx, cy, rin, rout, Opaque(rgb));
     // A cell of the ring alone, snapped as single circles are.
     const CellShape shape = ShapeOf(0, rin, rout);
-    CellStampEntry& entry = CellStampFor(0, shape.hole, shape.rout, StepsFor(rout));
-    const Snapped at = Snap(entry.stamp.steps, cx, cy);
-    DrawCell(s, clip, Place(entry.stamp, CellBox(entry, at.centre), at.ix, at.iy), Opaque(rgb),
-             Opaque(rgb));
+    DrawCellAt(s, clip, CellStampFor(0, shape.hole, shape.rout, StepsFor(rout)), cx, cy, rgb, rgb);
 }
 
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
@@ -1445,12 +1449,10 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
     const CellShape shape = ShapeOf(disc, rin, rout);
     if (CellStampFits(shape)) {
         if (!Placeable(cx) || !Placeable(cy) || clip.Empty()) return;
-        CellStampEntry& entry =
-            CellStampFor(shape.disc, shape.hole, shape.rout, CellSteps(shape.disc, shape.rout));
-        const CellStamp& st = entry.stamp;
-        const Snapped at = Snap(st.steps, cx, cy);
-        DrawCell(s, clip, Place(st, CellBox(entry, at.centre), at.ix, at.iy), Opaque(discRgb),
-                 Opaque(ringRgb));
+        DrawCellAt(
+            s, clip,
+            CellStampFor(shape.disc, shape.hole, shape.rout, CellSteps(shape.disc, shape.rout)), cx,
+            cy, discRgb, ringRgb);
         return;
     }
     FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
@@ -1495,7 +1497,7 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
                uint32_t rgb) {
     const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
     if (area.Empty()) return;
-    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    const uint32_t colour = Opaque(rgb);
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
@@ -1558,7 +1560,7 @@ __attribute__((target("avx2"))) void FillWideRows(const Surface& s, const Rect& 
 void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
     const Rect area = r & s.Bounds();
     if (area.Empty()) return;
-    const uint32_t colour = 0xFF000000u | (rgb & 0xFFFFFFu);
+    const uint32_t colour = Opaque(rgb);
 #ifdef __x86_64__
     if (WideVectors()) {
         FillWideRows(s, area, colour);

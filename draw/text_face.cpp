@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -41,17 +42,33 @@ std::map<FaceKey, std::unique_ptr<TextFace>>& Faces() {
 
 }  // namespace
 
+// A picture's texts take turns between a few sizes, a face looked up for every cell: the
+// last faces found are tried first, by size before name, where the table compares names
+// at every step of its search.
 TextFace& TextFace::Get(const QString& name, int points, double scale) {
+    struct Recent {
+        int points;
+        double scale;
+        TextFace* face;
+    };
+    static std::array<Recent, 4> recent{};
+    static size_t next = 0;
+    for (const Recent& r : recent)
+        if (r.face && r.points == points && r.scale == scale && r.face->name_ == name)
+            return *r.face;
     auto& faces = Faces();
     FaceKey key{name, points, scale};
     auto it = faces.find(key);
     if (it == faces.end())
         it = faces.emplace(key, std::unique_ptr<TextFace>(new TextFace(name, points, scale))).first;
+    recent[next] = {points, scale, it->second.get()};
+    next = (next + 1) % recent.size();
     return *it->second;
 }
 
 TextFace::TextFace(const QString& name, int points, double scale)
-    : font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
+    : name_(name),
+      font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
       metrics_(font_, MetricsDevice()),
       height_(metrics_.height()),
       ascent_(metrics_.ascent()) {

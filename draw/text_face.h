@@ -86,6 +86,7 @@ class TextFace {
     int MeasureKern64(int left, int right) const;
     int LaidOut64(const QString& text) const;
 
+    QString name_;
     QFont font_;
     QFontMetrics metrics_;
     int height_, ascent_;

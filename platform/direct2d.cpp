@@ -66,7 +66,6 @@ void TDirect2DCanvas::SetFontName(const QString& name) {
     if (name == fontName_) return;
     fontName_ = name;
     face_ = deviceFace_ = nullptr;
-    kept_.fill(KeptFace{});
 }
 
 void TDirect2DCanvas::SetFontSize(int points) {
@@ -75,26 +74,15 @@ void TDirect2DCanvas::SetFontSize(int points) {
     face_ = deviceFace_ = nullptr;
 }
 
-// A picture's texts take turns between a few sizes: the faces of the last ones are kept
-// here, so that a cell does not look its face up by name.
 draw::TextFace& TDirect2DCanvas::Face() {
-    if (!face_) face_ = &KnownFace(fontSize_, 1);
+    if (!face_) face_ = &draw::TextFace::Get(fontName_, fontSize_);
     return *face_;
 }
 
 draw::TextFace& TDirect2DCanvas::DeviceFace() {
     if (scale_ == 1) return Face();
-    if (!deviceFace_) deviceFace_ = &KnownFace(fontSize_, scale_);
+    if (!deviceFace_) deviceFace_ = &draw::TextFace::Get(fontName_, fontSize_, scale_);
     return *deviceFace_;
-}
-
-draw::TextFace& TDirect2DCanvas::KnownFace(int points, double scale) {
-    for (const KeptFace& k : kept_)
-        if (k.face && k.points == points && k.scale == scale) return *k.face;
-    KeptFace& k = kept_[nextKept_];
-    nextKept_ = (nextKept_ + 1) % kept_.size();
-    k = {points, scale, &draw::TextFace::Get(fontName_, points, scale)};
-    return *k.face;
 }
 
 draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {

@@ -28,7 +28,6 @@
 // pixels (the bitmap's Image and Pixel, StretchBlt) does not draw what waits: read them after
 // EndDraw.
 #include <QString>
-#include <array>
 #include <memory>
 
 #include "draw/raster.h"
@@ -108,14 +107,6 @@ class TDirect2DCanvas {
     // The face as text is measured, in our pixels, and as it is drawn, in device pixels.
     draw::TextFace& Face();
     draw::TextFace& DeviceFace();
-    draw::TextFace& KnownFace(int points, double scale);
-    struct KeptFace {
-        int points = 0;
-        double scale = 0;
-        draw::TextFace* face = nullptr;
-    };
-    std::array<KeptFace, 4> kept_{};
-    size_t nextKept_ = 0;
     draw::raster::Rect Device(const QRect& r) const;
     void FillEllipseOther(const D2D1_ELLIPSE& e);
     void DrawEllipseOther(const D2D1_ELLIPSE& e);
