@@ -184,13 +184,14 @@ inline uint32_t DecodeWeight(uint32_t byte) {
     return byte + (byte >> 7);
 }
 
-// Cells are the smallest circles of a picture and the most numerous: their tables are kept
-// small enough to stay in the cache, and a picture at a new size makes a box for each
-// step its cells sit at, so cells up to 3 pixels take 64 steps where single circles take
-// 128 or 256: at most 1/128 of a pixel off, as larger cells at 1/32 are at most 1/64 off
-// over a longer edge (their ring's colour covers most of that error anyway).
+// Cells are the smallest circles of a picture and the most numerous, and a picture at a
+// new size makes a box for each step its cells sit at: with more steps than cells share,
+// nearly every cell of a large picture makes its own, and a redraw at a new size costs
+// several at a known one. So cells snap coarser than single circles: up to 2 pixels to
+// 1/32 (at most 1/64 of a pixel off, where nearly every pixel lies on an edge), larger
+// ones to 1/16; their ring's colour covers most of that error anyway.
 int CellStepsFor(double r) {
-    return r <= 3.0 ? 64 : StepsFor(r);
+    return r <= 2.0 ? 32 : 16;
 }
 
 #ifdef __x86_64__

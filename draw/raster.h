@@ -54,8 +54,8 @@ void FillAnnulus(const Surface& s, const Rect& clip, double cx, double cy, doubl
 
 // The disc of radius `disc` and then the ring, both about (cx, cy), as two FillAnnulus calls
 // would blend them, in one pass: each pixel takes both areas at once and is rounded once.
-// Up to kCellStampMaxRadius the centre is snapped to 1/64 of a pixel while the larger of `disc`
-// and `rout` is at most 3, and to 1/32 beyond; a disc without a ring as a single circle.
+// Up to kCellStampMaxRadius the centre is snapped to 1/32 of a pixel while the larger of `disc`
+// and `rout` is at most 2, and to 1/16 beyond; a disc without a ring as a single circle.
 void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, double disc,
                      uint32_t discRgb, double rin, double rout, uint32_t ringRgb);
 

@@ -206,7 +206,10 @@ TEST(RingTest, LaterShapesBlendOverEarlierOnes) {
 struct CellCase {
     const char* name;
     double disc, rin, rout;
-    double maxError;  // channel levels, as for rings
+    // Channel levels, as for rings. A centre snapped to 1/Q of a pixel lies up to 1/(2Q)
+    // off, which moves a pixel's coverage by up to sqrt(2) / (2Q) of the step between two
+    // colours: about 6 levels for cells up to 2 pixels (1/32), 12 for larger ones (1/16).
+    double maxError;
 };
 
 // Rows of touching cells from just left of the image to past its right edge (odd width, so
@@ -344,14 +347,14 @@ TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
-                         ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 3},
-                                           CellCase{"Rows256", 1.18, 1.08, 2.08, 4},
-                                           CellCase{"Rows100", 4.3, 4.0, 5.2, 8},
-                                           CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 4},
-                                           CellCase{"Solid", 1.5, 0.0, 1.0, 3},
-                                           CellCase{"Rows20", 14.2, 13.8, 15.3, 8},
-                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 8},
-                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 8},
+                         ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 6},
+                                           CellCase{"Rows256", 1.18, 1.08, 2.08, 12},
+                                           CellCase{"Rows100", 4.3, 4.0, 5.2, 12},
+                                           CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 6},
+                                           CellCase{"Solid", 1.5, 0.0, 1.0, 6},
+                                           CellCase{"Rows20", 14.2, 13.8, 15.3, 12},
+                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 12},
+                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 12},
                                            // Pictures without outlines, and outlines whose
                                            // disc is too small to draw.
                                            CellCase{"DiscAlone", 3.3, 0, 0, 8},
