@@ -1,9 +1,9 @@
 #pragma once
 // The fastest simple renderer of the screen picture, for measuring the real one against:
 // every distinct cell (its two colours and its centre snapped to 1/16 pixel) is drawn once
-// by exact coverage into a premultiplied sprite and then blended 8 pixels at a time; digits
-// come from the text faces' masks of each size. It draws the same picture, not the same
-// pixels: its snapping and rounding differ a little.
+// by exact coverage into a premultiplied sprite and then blended 8 pixels at a time; each
+// digit is blended from the text faces' mask of its size and phase. It draws the same
+// picture, not the same pixels: its snapping and rounding differ a little.
 #include <QImage>
 #include <cstdint>
 #include <vector>

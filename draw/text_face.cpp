@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -28,10 +29,6 @@ QPaintDevice* MetricsDevice() {
 // Masks of every face together stay below this; past it the other faces drop theirs.
 constexpr size_t kMaskBudget = 8u << 20;
 size_t maskBytes = 0;
-
-long long FloorDiv(long long a, long long b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 using FaceKey = std::tuple<QString, int, double>;
 
@@ -156,27 +153,57 @@ const QPainterPath& TextFace::Outline(const QString& text) {
     return it->second;
 }
 
+// Where two digits' masks overlap, the text's mask holds what blending one after the
+// other covers, a + b - ab.
+const TextFace::Mask& TextFace::TextMask(const TextKey& key, const QString& text) {
+    Mask& t = texts_[key];
+    if (t.made) return t;
+    t.made = true;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    ForEachDigitMask(0, 0, text, [&](int left, int top, const Mask& m) {
+        x0 = std::min(x0, left), x1 = std::max(x1, left + m.width);
+        y0 = std::min(y0, top), y1 = std::max(y1, top + m.height);
+    });
+    if (x0 >= x1) return t;
+    t.left = x0, t.top = y0, t.width = x1 - x0, t.height = y1 - y0;
+    t.alpha.assign(size_t(t.width) * t.height, 0);
+    ForEachDigitMask(0, 0, text, [&](int left, int top, const Mask& m) {
+        for (int y = 0; y < m.height; ++y) {
+            uint8_t* to = t.alpha.data() + size_t(top - y0 + y) * t.width + (left - x0);
+            const uint8_t* from = m.alpha.data() + size_t(y) * m.width;
+            for (int x = 0; x < m.width; ++x) {
+                const int a = to[x], b = from[x];
+                to[x] = static_cast<uint8_t>(a + b - (a * b + 127) / 255);
+            }
+        }
+    });
+    maskBytes += t.alpha.size();
+    return t;
+}
+
 bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
-    if (!Digits(text) || Large()) return false;
+    if (text.isEmpty() || Large()) return false;
+    TextKey key;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const unsigned d = text[i].unicode() - '0';
+        if (d > 9) return false;
+        if (i < kKeyDigits) (i < 16 ? key.lo : key.hi) |= uint64_t(d + 1) << (4 * (i % 16));
+    }
     if (maskBytes > kMaskBudget) {
-        for (auto& [key, face] : Faces()) face->masks_.clear();
+        for (auto& [name, face] : Faces()) face->masks_.clear(), face->texts_.clear();
         maskBytes = 0;
     }
-    // The pen advances in 1/64 pixel; each glyph takes the mask of its nearest phase.
-    long long pen64 = static_cast<long long>(x) * 64;
-    constexpr int kStep = 64 / kPhases;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int d = text[i].unicode() - '0';
-        const long long snapped = FloorDiv(pen64 + kStep / 2, kStep) * kStep;
-        const long long px = FloorDiv(snapped, 64);
-        const int phase = static_cast<int>((snapped - px * 64) / kStep);
-        const Mask& m = MaskOf(d, phase);
-        if (m.width)
-            raster::BlendMask(s, clip, static_cast<int>(px) + m.left, y + m.top, m.width, m.height,
-                              m.alpha.data(), rgb);
-        pen64 += Advance64(text, i);
+    const auto blend = [&](int left, int top, const Mask& m) {
+        if (m.width) raster::BlendMask(s, clip, left, top, m.width, m.height, m.alpha.data(), rgb);
+    };
+    // Texts too long for a key are as rare as cells wide enough to show them.
+    if (text.size() > kKeyDigits) {
+        ForEachDigitMask(x, y, text, blend);
+        return true;
     }
+    const Mask& m = TextMask(key, text);
+    blend(x + m.left, y + m.top, m);
     return true;
 }
 

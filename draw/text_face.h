@@ -5,6 +5,7 @@
 // of laying out glyphs for every cell.
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <QString>
 #include <array>
@@ -35,8 +36,10 @@ class TextFace {
     int Width(const QString& text) const;
 
     // Draws a text of the ASCII digits 0 .. 9 with the top-left corner of its line at
-    // (x, y), blended in `rgb` (0x00RRGGBB). False, drawing nothing, for other texts and
-    // for faces too large to keep masks for.
+    // (x, y), blended in `rgb` (0x00RRGGBB), from one mask of the whole text made when it is
+    // first drawn: a picture draws the same texts again and again, and one blend of a
+    // text costs less than one of each of its digits. False, drawing nothing, for other
+    // texts and for faces too large to keep masks for.
     bool DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                     const QString& text, uint32_t rgb);
 
@@ -50,13 +53,47 @@ class TextFace {
     // whatever Qt's font engines have done in between.
     const QPainterPath& Outline(const QString& text);
 
-  private:
-    TextFace(const QString& name, int points, double scale);
     struct Mask {
         bool made = false;
         int left = 0, top = 0, width = 0, height = 0;  // from the pen's pixel and the line top
         std::vector<uint8_t> alpha;
     };
+    // The digits of a text of digits whose line has its top-left corner at (x, y), from the
+    // first: f(left, top, mask) with the mask's top-left pixel for each digit with ink, the
+    // digit's mask at its pen position's nearest phase. The face must not be Large().
+    template <class F>
+    void ForEachDigitMask(int x, int y, const QString& text, F&& f) {
+        // The pen advances in 1/64 pixel.
+        long long pen64 = static_cast<long long>(x) * 64;
+        constexpr int kStep = 64 / kPhases;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const long long snapped = FloorDiv(pen64 + kStep / 2, kStep) * kStep;
+            const long long px = FloorDiv(snapped, 64);
+            const int phase = static_cast<int>((snapped - px * 64) / kStep);
+            const Mask& m = MaskOf(text[i].unicode() - '0', phase);
+            if (m.width) f(static_cast<int>(px) + m.left, y + m.top, m);
+            pen64 += Advance64(text, i);
+        }
+    }
+
+  private:
+    TextFace(const QString& name, int points, double scale);
+    static long long FloorDiv(long long a, long long b) {
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    }
+    // A text of up to 32 digits, each digit + 1 in 4 bits from the lowest of lo, then of hi:
+    // a picture looks up a text for every cell, and a key of two words hashes and compares
+    // without reading the string again.
+    struct TextKey {
+        uint64_t lo = 0, hi = 0;
+        bool operator==(const TextKey&) const = default;
+        friend size_t qHash(const TextKey& k, size_t seed = 0) noexcept {
+            return qHashMulti(seed, k.lo, k.hi);
+        }
+    };
+    static constexpr int kKeyDigits = 32;
+    // The mask of a whole text with the pen at (0, 0), from its digits' masks.
+    const Mask& TextMask(const TextKey& key, const QString& text);
     // A digit's mask at a phase, rendered when a text first needs it.
     const Mask& MaskOf(int digit, int phase) {
         if (!masks_.empty() && masks_[digit * kPhases + phase].made)
@@ -95,6 +132,7 @@ class TextFace {
     mutable std::array<int, 10> advance64_;
     mutable std::array<int, 100> kern64_;
     std::vector<Mask> masks_;  // [digit * kPhases + phase]
+    QHash<TextKey, Mask> texts_;
     std::map<QString, QPainterPath> outlines_;
 };
 

@@ -633,4 +633,45 @@ TEST_F(CanvasOrderTest, EachCellKeepsItsOwnSizeLineAndPen) {
         for (int x = 0; x < 60; ++x) EXPECT_EQ(At(x, y), want.at(x, y)) << x << "," << y;
 }
 
+// A text is drawn from one mask of the whole text, kept by its digits: each text, drawn
+// first or again, long or short, is what blending its digits' masks one by one gives, up
+// to a level where two digits' masks overlap.
+TEST(TextFaceTest, WholeTextsAreTheirDigitsBlendedInTurn) {
+    const std::string ones(16, '1');
+    const QString texts[] = {"1",
+                             "11",
+                             "10",
+                             "01",
+                             "100",
+                             "1000",
+                             QString::fromStdString(ones),
+                             QString::fromStdString(ones + "7"),
+                             "12345678901234567890123456789012",
+                             "123456789012345678901234567890123",
+                             "1"};
+    for (int points : {4, 9, 16}) {
+        draw::TextFace& face = draw::TextFace::Get("arial", points);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& text : texts) {
+                SCOPED_TRACE(testing::Message() << points << " pt " << text.toStdString());
+                Image whole(16 * int(text.size()) + 20, 40), digits(whole.width, whole.height);
+                ASSERT_TRUE(face.DrawDigits(whole.surface(), whole.all(), 5, 7, text, 0x2040C0));
+                face.ForEachDigitMask(5, 7, text, [&](int left, int top,
+                                                      const draw::TextFace::Mask& m) {
+                    draw::raster::BlendMask(digits.surface(), digits.all(), left, top, m.width,
+                                            m.height, m.alpha.data(), 0x2040C0);
+                });
+                int inked = 0;
+                for (int y = 0; y < whole.height; ++y)
+                    for (int x = 0; x < whole.width; ++x) {
+                        inked += digits.at(x, y) != kGround;
+                        for (int k = 0; k < 3; ++k)
+                            ASSERT_NEAR(Channel(whole.at(x, y), k), Channel(digits.at(x, y), k), 1)
+                                << x << "," << y;
+                    }
+                EXPECT_GT(inked, 0);
+            }
+    }
+}
+
 }  // namespace
