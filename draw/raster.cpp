@@ -899,8 +899,8 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 // Drawing cells. Every path below gives the same pixels, and relies on this:
 // - a box row holds (f, b) for pixels x0 .. x0 + w - 1 with kRowGap pixels of no weight on
 //   either side, so that pairs of pixels from the even column at or left of x0, and quads
-//   from the multiple of four, read only the stamp's own bytes and leave the pixels without
-//   weight as they were;
+//   from the multiple of four or from x0, read only the stamp's own bytes and leave the
+//   pixels without weight as they were;
 // - f + b <= 256 once decoded, so no 16-bit lane of a blend exceeds 255 x 256 + 128;
 // - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
 //   blend gives;
@@ -908,7 +908,9 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 //   rectangle; DrawCellClipped takes the rest pixel by pixel.
 // Neighbouring cells share pixels, and the next cell loads what this one has just stored:
 // each path reads and writes a pair or a quad at the same address and size as the next
-// cell's does, so that the store reaches the load without waiting for the cache.
+// cell's does, so that the store reaches the load without waiting for the cache; only a
+// box narrower than 16 pixels that its quads from the multiple of four would take one
+// more quad for starts its quads at x0, where the work saved outweighs the waits.
 // A cell's box at its place: the stamp's rows from (x0, y0), and the rows' runs of a wide
 // box.
 struct PlacedCell {
@@ -1199,7 +1201,8 @@ void DrawNarrowCell(const Surface& s, const Rect& clip, const PlacedCell& c, uin
 #ifdef __x86_64__
 __attribute__((target("avx2"), always_inline)) inline void DrawWideCell(
     const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill, uint32_t ring) {
-    const int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
+    int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
+    if (!c.runs && ((c.w + 3) >> 2) < quads) first = c.x0, quads = (c.w + 3) >> 2;
     if (GroupsInside(clip, c, first, quads, 4))
         DrawCellQuads(s, c, first, quads, fill, ring);
     else
