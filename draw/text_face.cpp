@@ -197,8 +197,9 @@ bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, in
     const auto blend = [&](int left, int top, const Mask& m) {
         if (m.width) raster::BlendMask(s, clip, left, top, m.width, m.height, m.alpha.data(), rgb);
     };
-    // Texts too long for a key are as rare as cells wide enough to show them.
-    if (text.size() > kKeyDigits) {
+    // A digit alone is its own mask; texts too long for a key are as rare as cells wide
+    // enough to show them.
+    if (text.size() == 1 || text.size() > kKeyDigits) {
         ForEachDigitMask(x, y, text, blend);
         return true;
     }
