@@ -1513,12 +1513,11 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
         uint32_t* row = s.bits + size_t(j) * s.stride;
         int i = area.left;
 #ifdef __SSE2__
-        // Four pixels at a time by Blend's arithmetic on 16-bit lanes; a weight of 0 keeps
-        // the pixel.
+        // Four pixels at a time by Blend's arithmetic on 16-bit lanes, weights of 0 as well:
+        // they keep the pixel, and skipping them cost more in mispredicted branches.
         for (; i + 4 <= area.right; i += 4) {
             int32_t bytes;
             std::memcpy(&bytes, a + (i - x), 4);
-            if (!bytes) continue;
             __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
             wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
             wt = _mm_unpacklo_epi16(wt, wt);
