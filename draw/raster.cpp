@@ -1497,6 +1497,47 @@ void UseWideVectors(bool on) {
 #endif
 }
 
+#ifdef __x86_64__
+// Pixels on 16-bit lanes under 8-bit coverages w on the same lanes, in colour c.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendMaskLanes(__m256i p, __m256i w,
+                                                                             __m256i c) {
+    w = _mm256_add_epi16(w, _mm256_srli_epi16(w, 7));
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_mullo_epi16(p, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                         _mm256_add_epi16(_mm256_mullo_epi16(c, w), _mm256_set1_epi16(128)));
+    return _mm256_srli_epi16(sum, 8);
+}
+// BlendMask's arithmetic eight pixels at a time while eight remain of the n from `row`;
+// returns how many it blended.
+__attribute__((target("avx2"))) int BlendMaskOctets(uint32_t* row, const uint8_t* a, int n,
+                                                    uint32_t colour) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    // Weight bytes to the lanes of pixels 0, 1 | 4, 5 (lo) and 2, 3 | 6, 7 (hi), as the
+    // pixels unpack in each half.
+    const char z = -128;  // a zero byte
+    const __m256i toLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,  //
+                                          4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i toHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
+                                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        int64_t bytes;
+        std::memcpy(&bytes, a + i, 8);
+        const __m256i wt = _mm256_set1_epi64x(bytes);
+        __m256i* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i px = _mm256_loadu_si256(at);
+        const __m256i lo =
+            BlendMaskLanes(_mm256_unpacklo_epi8(px, zero), _mm256_shuffle_epi8(wt, toLo), c);
+        const __m256i hi =
+            BlendMaskLanes(_mm256_unpackhi_epi8(px, zero), _mm256_shuffle_epi8(wt, toHi), c);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+#endif
+
 void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, const uint8_t* alpha,
                uint32_t rgb) {
     const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
@@ -1508,10 +1549,16 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
 #endif
+#ifdef __x86_64__
+    const bool wide = WideVectors();
+#endif
     for (int j = area.top; j < area.bottom; ++j) {
         const uint8_t* a = alpha + size_t(j - y) * w;
         uint32_t* row = s.bits + size_t(j) * s.stride;
         int i = area.left;
+#ifdef __x86_64__
+        if (wide) i += BlendMaskOctets(row + i, a + (i - x), area.right - i, colour);
+#endif
 #ifdef __SSE2__
         // Four pixels at a time by Blend's arithmetic on 16-bit lanes, weights of 0 as well:
         // they keep the pixel, and skipping them cost more in mispredicted branches.

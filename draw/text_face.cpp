@@ -165,8 +165,8 @@ const TextFace::Mask& TextFace::TextMask(const TextKey& key, const QString& text
         y0 = std::min(y0, top), y1 = std::max(y1, top + m.height);
     });
     if (x0 >= x1) return t;
-    // Whole groups of four pixels, which blend without a pixel-by-pixel tail.
-    t.left = x0, t.top = y0, t.width = (x1 - x0 + 3) & ~3, t.height = y1 - y0;
+    // Whole groups of eight pixels, which blend without a pixel-by-pixel tail.
+    t.left = x0, t.top = y0, t.width = (x1 - x0 + 7) & ~7, t.height = y1 - y0;
     t.alpha.assign(size_t(t.width) * t.height, 0);
     ForEachDigitMask(0, 0, text, [&](int left, int top, const Mask& m) {
         for (int y = 0; y < m.height; ++y) {

@@ -386,22 +386,31 @@ TEST(CellTest, NothingForInvalidCells) {
 }
 
 // Wide masks are blended several pixels at a time: every level, on rows whose width leaves
-// a remainder, over two grounds.
+// a remainder after groups of eight and of four, over two grounds, with the processor's
+// wide vectors and without them alike.
 TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
     constexpr int kW = 37, kH = 8;
     std::vector<uint8_t> mask(size_t(kW) * kH);
     for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
     for (const uint32_t ground : {0x000000u, 0x8040C0u}) {
-        Image img(kW + 3, kH);
-        draw::raster::FillRect(img.surface(), img.all(), ground);
-        draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                EXPECT_LE(
-                    Error(img.at(x + 1, y), ground, 0xF0A010, mask[size_t(y) * kW + x] / 255.0), 1)
-                    << x << "," << y;
-        EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
-        EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
+        std::vector<uint32_t> drawn[2];
+        for (const bool wide : {true, false}) {
+            draw::raster::UseWideVectors(wide);
+            Image img(kW + 3, kH);
+            draw::raster::FillRect(img.surface(), img.all(), ground);
+            draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    EXPECT_LE(Error(img.at(x + 1, y), ground, 0xF0A010,
+                                    mask[size_t(y) * kW + x] / 255.0),
+                              1)
+                        << x << "," << y;
+            EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
+            EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
+            drawn[wide] = img.px;
+        }
+        draw::raster::UseWideVectors(true);
+        EXPECT_EQ(drawn[0], drawn[1]);
     }
 }
 
