@@ -1,6 +1,9 @@
 #include "platform/direct2d.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "draw/text_face.h"
 
@@ -91,8 +94,17 @@ draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {
 }
 
 void TDirect2DCanvas::Flush() {
-    QueueHeldDisc();
-    if (row_.count) DrawRow();
+    DrawCells();
+    FillHeldRows(INT_MAX);
+}
+
+void TDirect2DCanvas::FillHeldRows(int bottom) {
+    if (!fill_.held || bottom <= fill_.area.top) return;
+    draw::raster::Rect rows = fill_.area;
+    rows.bottom = std::min(rows.bottom, bottom);
+    draw::raster::FillRect(surface_, rows, fill_.rgb);
+    fill_.area.top = rows.bottom;
+    fill_.held = !fill_.area.Empty();
 }
 
 void TDirect2DCanvas::FillRect(const TRect& r) {
@@ -100,10 +112,12 @@ void TDirect2DCanvas::FillRect(const TRect& r) {
     Flush();
     Start();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
-    if (Exact())
-        draw::raster::FillRect(surface_, Device(rect) & clip_, Rgb(Brush.Color));
-    else
+    if (Exact()) {
+        fill_ = {true, Device(rect) & clip_, Rgb(Brush.Color)};
+        fill_.held = !fill_.area.Empty();
+    } else {
         painter_->fillRect(rect, ToQColor(Brush.Color));
+    }
 }
 
 bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour) {
@@ -136,6 +150,8 @@ void TDirect2DCanvas::DrawRow() {
         for (int i = 0; i < row.count; ++i) scaled[i] = static_cast<float>(row.x[i] * s);
         x = scaled;
     }
+    const double reach = std::max(double(row.disc), double(row.radius) + half) * s;
+    FillHeldRows(static_cast<int>(std::min(std::ceil(row.y * s + reach) + 2, 1e9)));
     draw::raster::FillCellRow(surface_, clip_, row.y * s, x, fill, ring, row.count, row.disc * s,
                               (double(row.radius) - half) * s, (double(row.radius) + half) * s);
     row.count = 0;
@@ -167,16 +183,18 @@ int TDirect2DCanvas::TextHeight(const QString&) {
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!begun_ || text.isEmpty()) return;
-    Flush();
+    DrawCells();
     Start();
     draw::TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)
         FillRect(Rect(x, y, x + face.Width(text), y + face.Height()));
     // Digits are drawn from masks of the face at device size, from the device pixel of
-    // the text's corner.
+    // the text's corner; their masks stay within twice the line's height.
+    if (Exact()) FillHeldRows(ToDevice(y + 2 * face.Height(), scale_) + 2);
     if (Exact() && DeviceFace().DrawDigits(surface_, clip_, ToDevice(x, scale_),
                                            ToDevice(y, scale_), text, Rgb(fontColor_)))
         return;
+    FillHeldRows(INT_MAX);
     if (Exact() && face.Large()) {
         painter_->fillPath(face.Outline(text).translated(x, y + face.Ascent()),
                            ToQColor(fontColor_));

@@ -23,8 +23,13 @@
 //   the bitmap's own canvas (TCanvas::Rectangle, FillRect, StretchDraw), which reach this
 //   canvas through the flush callback it leaves on the bitmap from BeginDraw to EndDraw
 //   (TBitmap::FlushActive), then paint with its painter once it has one.
-// Invariant: what waits was called after everything already in the pixels and before
-// everything still to come, so the pixels composite every call in call order. Reading the
+// - A FillRect is held too, one at most, and its rows are filled from the top as late as
+//   a row of cells or a text of digits first reaches below them: a picture's background
+//   is then still in the cache when its cells blend over it. Anything else fills them all
+//   first.
+// Invariant: what waits was called after everything already in its pixels and before
+// everything still to come (nothing has been drawn over the rows of a held fill not filled
+// yet), so the pixels composite every call in call order. Reading the
 // pixels (the bitmap's Image and Pixel, StretchBlt) does not draw what waits: read them after
 // EndDraw.
 #include <QString>
@@ -116,8 +121,21 @@ class TDirect2DCanvas {
     bool begun_ = false;
     // A ring from rin to rout in `colour`; circles only, through the rasterizer.
     bool FillRing(const D2D1_ELLIPSE& e, double rin, double rout, TColor colour);
-    // Draws the held circle and the waiting row.
+    // Draws the held circle and the waiting row, and fills the held fill's rows.
     void Flush();
+    // Draws the held circle and the waiting row.
+    void DrawCells() {
+        QueueHeldDisc();
+        if (row_.count) DrawRow();
+    }
+    struct HeldFill {
+        bool held = false;
+        draw::raster::Rect area;  // its top the first row not filled yet
+        uint32_t rgb = 0;
+    };
+    HeldFill fill_;
+    // Fills the held fill's rows above device row `bottom`.
+    void FillHeldRows(int bottom);
     struct HeldDisc {
         bool held = false;
         float x = 0, y = 0, r = 0;
