@@ -810,41 +810,56 @@ CellStampEntry& CellStampFor(double disc, double rin, double rout, int steps) {
 }
 
 // The box of the centre at step Q - qx is that of qx mirrored left to right: pixel d of one
-// is pixel side - 1 - d of the other. The right half's boxes are always taken from the
-// left half's, so that a box is the same whichever cell asked for it first.
+// is pixel side - 1 - d of the other; and that at step Q - qy that of qy mirrored top to
+// bottom. Only the boxes of steps up to Q / 2 on both axes are made; the others are always
+// mirrored from them, left to right from the left half's and top to bottom from the upper
+// half's, so that a box is the same whichever cell asked for it first.
 const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     CellStamp& st = c.stamp;
     if (st.made[centre]) return st.box[centre];
-    const int Q = st.steps, qx = static_cast<int>(centre % Q);
-    if (2 * qx <= Q) {
+    const int Q = st.steps, qx = static_cast<int>(centre % Q), qy = static_cast<int>(centre / Q);
+    const bool across = 2 * qx > Q;
+    if (!across && 2 * qy <= Q) {
         MakeCellBox(c, centre);
         return st.box[centre];
     }
-    const CellStamp::Box from = CellBox(c, centre - qx + (Q - qx));
+    const CellStamp::Box from =
+        CellBox(c, across ? centre - qx + (Q - qx) : size_t(Q - qy) * Q + qx);
     st.made[centre] = 1;
     if (!from.w) return st.box[centre];
     const int side = 2 * st.reach + 1, rowBytes = RowBytes(from.w);
     st.box[centre] = {static_cast<uint32_t>(st.weight.size() + 2 * kRowGap),
-                      static_cast<uint16_t>(side - from.d0 - from.w),
-                      from.e0,
+                      static_cast<uint16_t>(across ? side - from.d0 - from.w : from.d0),
+                      static_cast<uint16_t>(across ? from.e0 : side - from.e0 - from.h),
                       from.w,
                       from.h,
                       static_cast<uint32_t>(st.runs.size())};
     st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
-    // A pixel's two weights move together, as one 16-bit word.
-    for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
-        for (int d = 0; d < from.w; ++d) {
-            uint16_t pair;
-            std::memcpy(&pair, src + 2 * (from.w - 1 - d), 2);
-            std::memcpy(dst + 2 * d, &pair, 2);
-        }
+    if (across) {
+        // A pixel's two weights move together, as one 16-bit word.
+        for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
+            for (int d = 0; d < from.w; ++d) {
+                uint16_t pair;
+                std::memcpy(&pair, src + 2 * (from.w - 1 - d), 2);
+                std::memcpy(dst + 2 * d, &pair, 2);
+            }
+    } else {
+        for (int e = 0; e < from.h; ++e)
+            std::memcpy(dst + size_t(rowBytes) * e, src + size_t(rowBytes) * (from.h - 1 - e),
+                        size_t(2) * from.w);
+    }
     if (from.w < kSolidRun) return st.box[centre];
     st.runs.resize(st.runs.size() + size_t(4) * from.h);
-    const uint16_t* run = st.runs.data() + from.runs;
+    const uint16_t* runs = st.runs.data() + from.runs;
     uint16_t* to = st.runs.data() + st.box[centre].runs;
-    for (int e = 0; e < from.h; ++e, run += 4, to += 4) {
+    for (int e = 0; e < from.h; ++e, to += 4) {
+        if (!across) {
+            std::memcpy(to, runs + size_t(4) * (from.h - 1 - e), 4 * sizeof(uint16_t));
+            continue;
+        }
+        const uint16_t* run = runs + size_t(4) * e;
         const bool solid = run[1] < run[2];
         to[0] = static_cast<uint16_t>(from.w - run[3]);
         to[1] = static_cast<uint16_t>(solid ? from.w - run[2] : from.w - run[0]);
