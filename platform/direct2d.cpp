@@ -94,7 +94,7 @@ draw::raster::Rect TDirect2DCanvas::Device(const QRect& r) const {
 }
 
 void TDirect2DCanvas::Flush() {
-    DrawCells();
+    DrawQueuedCells();
     FillHeldRows(INT_MAX);
 }
 
@@ -183,7 +183,7 @@ int TDirect2DCanvas::TextHeight(const QString&) {
 
 void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (!begun_ || text.isEmpty()) return;
-    DrawCells();
+    DrawQueuedCells();
     Start();
     draw::TextFace& face = Face();
     if (Brush.Style == TBrushStyle::bsSolid)

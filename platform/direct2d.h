@@ -124,7 +124,7 @@ class TDirect2DCanvas {
     // Draws the held circle and the waiting row, and fills the held fill's rows.
     void Flush();
     // Draws the held circle and the waiting row.
-    void DrawCells() {
+    void DrawQueuedCells() {
         QueueHeldDisc();
         if (row_.count) DrawRow();
     }
