@@ -1,8 +1,8 @@
 #include "draw/text_face.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -37,6 +37,8 @@ std::map<FaceKey, std::unique_ptr<TextFace>>& Faces() {
     return faces;
 }
 
+uint64_t useClock = 0;
+
 }  // namespace
 
 // A picture's texts take turns between a few sizes, a face looked up for every cell: the
@@ -51,8 +53,10 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
     static std::array<Recent, 4> recent{};
     static size_t next = 0;
     for (const Recent& r : recent)
-        if (r.face && r.points == points && r.scale == scale && r.face->name_ == name)
+        if (r.face && r.points == points && r.scale == scale && r.face->name_ == name) {
+            r.face->lastUse_ = ++useClock;
             return *r.face;
+        }
     auto& faces = Faces();
     FaceKey key{name, points, scale};
     auto it = faces.find(key);
@@ -60,22 +64,42 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
         it = faces.emplace(key, std::unique_ptr<TextFace>(new TextFace(name, points, scale))).first;
     recent[next] = {points, scale, it->second.get()};
     next = (next + 1) % recent.size();
+    it->second->lastUse_ = ++useClock;
     return *it->second;
+}
+
+TextFace::QtFont& TextFace::Made() const {
+    lastUse_ = ++useClock;
+    if (qt_) return *qt_;
+    static std::vector<const TextFace*> live;
+    if (live.size() < kLiveFaces) {
+        live.push_back(this);
+    } else {
+        const auto oldest = std::min_element(
+            live.begin(), live.end(), [](auto* a, auto* b) { return a->lastUse_ < b->lastUse_; });
+        (*oldest)->qt_.reset();
+        *oldest = this;
+    }
+    QFont font = vcl::ToQFont(name_, points_ * vcl::kDesignDpi / 72.0 * scale_);
+    QFontMetrics metrics(font, MetricsDevice());
+    qt_.reset(new QtFont{std::move(font), std::move(metrics), std::nullopt});
+    return *qt_;
 }
 
 TextFace::TextFace(const QString& name, int points, double scale)
     : name_(name),
-      font_(vcl::ToQFont(name, points * vcl::kDesignDpi / 72.0 * scale)),
-      metrics_(font_, MetricsDevice()),
-      height_(metrics_.height()),
-      ascent_(metrics_.ascent()) {
+      points_(points),
+      scale_(scale),
+      height_(Made().metrics.height()),
+      ascent_(Made().metrics.ascent()) {
     advance64_.fill(kUnmeasured);
     kern64_.fill(kUnmeasured);
 }
 
 int TextFace::LaidOut64(const QString& text) const {
-    const QFontMetricsF exact(font_, MetricsDevice());
-    return static_cast<int>(std::lround(exact.horizontalAdvance(text) * 64));
+    QtFont& qt = Made();
+    if (!qt.exact) qt.exact.emplace(qt.font, MetricsDevice());
+    return static_cast<int>(std::lround(qt.exact->horizontalAdvance(text) * 64));
 }
 
 int TextFace::MeasureDigit64(int d) const {
@@ -97,7 +121,7 @@ bool TextFace::Digits(const QString& text) {
 // A line of digits is as wide as their advances with the kerning of each pair, rounded as
 // Qt rounds a line's width.
 int TextFace::Width(const QString& text) const {
-    if (!Digits(text)) return metrics_.horizontalAdvance(text);
+    if (!Digits(text)) return Made().metrics.horizontalAdvance(text);
     int sum = 0;
     for (qsizetype i = 0; i < text.size(); ++i) sum += Advance64(text, i);
     return (sum + 32) >> 6;
@@ -108,16 +132,17 @@ const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
     Mask& m = masks_[digit * kPhases + phase];
     if (m.made) return m;
     m.made = true;
-    const int pad = 2 + metrics_.height() / 4;
-    const int width = metrics_.maxWidth() + 2 * pad + 1, height = metrics_.height() + 2 * pad;
+    const QtFont& qt = Made();
+    const int pad = 2 + height_ / 4;
+    const int width = qt.metrics.maxWidth() + 2 * pad + 1, height = height_ + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     vcl::SetDesignDpi(canvas);  // as the metrics, not the screen
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
-        painter.setFont(font_);
+        painter.setFont(qt.font);
         painter.setPen(Qt::white);
-        painter.drawText(QPointF(pad + phase / double(kPhases), pad + metrics_.ascent()),
+        painter.drawText(QPointF(pad + phase / double(kPhases), pad + ascent_),
                          QString(QChar('0' + digit)));
     }
     int x0 = width, y0 = height, x1 = 0, y1 = 0;
@@ -147,7 +172,7 @@ const QPainterPath& TextFace::Outline(const QString& text) {
     auto it = outlines_.find(text);
     if (it == outlines_.end()) {
         QPainterPath path;
-        path.addText(0, 0, font_, text);
+        path.addText(0, 0, Made().font, text);
         it = outlines_.emplace(text, std::move(path)).first;
     }
     return it->second;

@@ -1,10 +1,11 @@
 #pragma once
 // The fonts of the antialiasing canvas, one face per name and size, made once and kept:
-// the Qt font, its metrics at 96 pixels per inch, and the ten digits pre-rendered at
-// eighths of a pixel, so that a text of digits is drawn by blending small masks instead
-// of laying out glyphs for every cell.
+// its metrics at 96 pixels per inch, and the ten digits pre-rendered at eighths of a pixel,
+// so that a text of digits is drawn by blending small masks instead of laying out glyphs
+// for every cell. Only the faces used last hold a Qt font (see kLiveFaces).
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainterPath>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "draw/raster.h"
@@ -25,8 +27,9 @@ class TextFace {
     // the reference stays valid.
     static TextFace& Get(const QString& name, int points, double scale = 1);
 
-    const QFont& Font() const { return font_; }
-    const QFontMetrics& Metrics() const { return metrics_; }
+    // Copies: a face may let go of its own while the caller still holds them.
+    QFont Font() const { return Made().font; }
+    QFontMetrics Metrics() const { return Made().metrics; }
     // The metrics' line height and ascent, kept: asking Qt takes a lock per call, and a
     // picture asks for every cell.
     int Height() const { return height_; }
@@ -45,6 +48,12 @@ class TextFace {
 
     static constexpr int kPhases = 8;          // glyph positions per pixel
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
+    // Faces that keep their Qt font, the ones used last (some 8 KB each). Qt's font cache
+    // goes through all its engines at each new one and cannot drop those in use: with a
+    // font kept at every size of a long resize, each new size got slower. The others keep
+    // what they measured and rendered and make their font again when they need it.
+    static constexpr size_t kLiveFaces = 512;
+    bool HoldsFont() const { return qt_ != nullptr; }
 
     // Whether the face is too large for masks.
     bool Large() const { return height_ > kMaxMaskPixels; }
@@ -78,6 +87,13 @@ class TextFace {
 
   private:
     TextFace(const QString& name, int points, double scale);
+    struct QtFont {
+        QFont font;
+        QFontMetrics metrics;
+        std::optional<QFontMetricsF> exact;  // made at the first layout
+    };
+    // The Qt font, made again if the face let go of it.
+    QtFont& Made() const;
     static long long FloorDiv(long long a, long long b) {
         return a >= 0 ? a / b : -((-a + b - 1) / b);
     }
@@ -124,8 +140,10 @@ class TextFace {
     int LaidOut64(const QString& text) const;
 
     QString name_;
-    QFont font_;
-    QFontMetrics metrics_;
+    int points_;
+    double scale_;
+    mutable std::unique_ptr<QtFont> qt_;
+    mutable uint64_t lastUse_ = 0;
     int height_, ascent_;
     // Digit advances in 1/64 pixel as Qt lays them out, and [left * 10 + right] what a pair
     // adds to the two; kUnmeasured until measured.

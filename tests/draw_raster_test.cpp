@@ -530,6 +530,53 @@ TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
     }
 }
 
+// A face past the faces that keep their Qt font measures, renders and outlines what it had
+// not yet done as a face that kept its font all along. "Arial" and "arial" are the same
+// font as two faces, each with its own Qt font.
+TEST(TextFaceTest, FaceThatLetGoOfItsFontMeasuresAndDrawsAsBefore) {
+    int nextSize = 200;  // sizes no face has yet, each made holding its font
+    for (int points : {27, 150}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        draw::TextFace& again = draw::TextFace::Get("arial", points);
+        // Part of it done while it holds its font: a digit, a pair, two masks, an outline.
+        again.Width("12");
+        QImage before(400, 260, QImage::Format_RGB32);
+        before.fill(Qt::white);
+        Surface b{reinterpret_cast<uint32_t*>(before.bits()), 400, 260, 400};
+        if (!again.Large()) again.DrawDigits(b, b.Bounds(), 5, 5, "12", 0);
+        again.Outline("1");
+        for (size_t i = 0; i < draw::TextFace::kLiveFaces; ++i)
+            draw::TextFace::Get("arial", nextSize++);
+        ASSERT_FALSE(again.HoldsFont());
+
+        draw::TextFace& kept = draw::TextFace::Get("Arial", points);
+        EXPECT_EQ(again.Height(), kept.Height());
+        EXPECT_EQ(again.Ascent(), kept.Ascent());
+        for (int a = 0; a < 10; ++a)
+            for (int c = 0; c < 10; ++c) {
+                const QString pair = QString::number(a) + QString::number(c);
+                EXPECT_EQ(again.Width(pair), kept.Width(pair)) << pair.toStdString();
+            }
+        EXPECT_EQ(again.Width("7a"), kept.Width("7a"));
+        EXPECT_TRUE(again.HoldsFont());
+        for (const char* t : {"1", "12", "1234567890"})
+            EXPECT_EQ(again.Outline(t), kept.Outline(t)) << t;
+        if (again.Large()) continue;
+        // Masks at phases the face had not rendered before it let go of its font.
+        QImage ours(400, 260, QImage::Format_RGB32), theirs(400, 260, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        theirs.fill(Qt::white);
+        Surface o{reinterpret_cast<uint32_t*>(ours.bits()), 400, 260, 400};
+        Surface t{reinterpret_cast<uint32_t*>(theirs.bits()), 400, 260, 400};
+        for (int line = 0; line < 8; ++line) {
+            const QString text = QString("1234567890").left(line + 2) + "1";
+            ASSERT_TRUE(again.DrawDigits(o, o.Bounds(), 5 + line, 5 + 30 * line, text, 0));
+            ASSERT_TRUE(kept.DrawDigits(t, t.Bounds(), 5 + line, 5 + 30 * line, text, 0));
+        }
+        EXPECT_EQ(ours, theirs);
+    }
+}
+
 }  // namespace
 
 // ---- The canvas in front of the rasterizer ----
