@@ -44,11 +44,6 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
     return out;
 }
 
-bool DigitsOnly(const QString& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c >= QChar('0') && c <= QChar('9'); });
-}
-
 #ifdef __x86_64__
 __attribute__((target("avx2"))) void OverRow8(uint32_t* d, const uint32_t* s, int w) {
     const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255),
@@ -174,7 +169,7 @@ void SpriteRenderer::Render(const lodra::LodraState& s, QImage& image) {
             const int x = lodra::RoundInt(X) - face.Width(t) / 2;
             const int y = lodra::RoundInt(Y) - face.Height() / 2;
             const uint32_t colour = lodra::IsDarkColor(fill) ? 0xFFFFFFu : 0u;
-            if (face.Large() || !DigitsOnly(t)) {
+            if (face.Large() || !draw::TextFace::Digits(t)) {
                 QPainter p(&image);
                 p.setRenderHint(QPainter::TextAntialiasing);
                 p.setFont(face.Font());

@@ -45,6 +45,8 @@ class TextFace {
     // texts and for faces too large to keep masks for.
     bool DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                     const QString& text, uint32_t rgb);
+    // Whether a text is of the ASCII digits 0 .. 9 alone, and not empty.
+    static bool Digits(const QString& text);
 
     static constexpr int kPhases = 8;          // glyph positions per pixel
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
@@ -117,7 +119,6 @@ class TextFace {
         return RenderMask(digit, phase);
     }
     const Mask& RenderMask(int digit, int phase);
-    static bool Digits(const QString& text);
     // The pen's step after digit i of a text of digits, the pair with the next one kerned.
     int Advance64(const QString& digits, qsizetype i) const {
         const int d = digits[i].unicode() - '0';
