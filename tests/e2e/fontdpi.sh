@@ -16,9 +16,8 @@ xclose=$2
 shoot() {
   local name=$1 dpi=$2
   shift 2
-  # The server keeps the resources only while some client is connected, unless told not
-  # to reset.
-  start_xvfb 827 626 -noreset
+  # The resources last because the server does not reset when xrdb leaves.
+  start_xvfb 827 626
   if [ "$dpi" != 0 ]; then
     echo "Xft.dpi: $dpi" | xrdb -merge
     check "xrdb -query | grep -qx 'Xft.dpi:[[:space:]]*$dpi'" "$name: the server's resources say Xft.dpi: $dpi"

@@ -23,13 +23,16 @@ trap lodra_cleanup EXIT
 
 # start_xvfb WIDTH HEIGHT [ARG...]: sets DISPLAY to a new server of that size, once it
 # answers; further arguments go to Xvfb. A server that reports its display but takes no
-# connections is replaced (seen once on a busy machine).
+# connections is replaced (seen once on a busy machine). The server must not reset when
+# its last client leaves: the probe below is such a client, and the reset drops a client
+# whose setup is not yet answered (the program then fails with "could not connect to
+# display"; a known race of the X server).
 start_xvfb() {
   local attempt fifo num pid i
   for attempt in 1 2 3; do
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp "${@:3}" 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset "${@:3}" 3>"$fifo" >/dev/null 2>&1 &
     pid=$!
     LODRA_PIDS+=($pid)
     num=
