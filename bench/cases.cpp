@@ -164,25 +164,31 @@ void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
         RedrawCases(f, picture, rows);
     }
     if (!withQPainter) return;
-    Register("Floor/" + picture, [f](benchmark::State& st) {
-        QImage& image = f->PImage->Picture()->Image();
-        uint32_t colour = 0xFF102030;
-        for (auto _ : st) {
-            image.fill(colour ^= 1);
-            benchmark::DoNotOptimize(image.constBits());
-        }
-    });
     for (int rows : {6, 40, 100, 512}) RenderCase(f, picture, rows, Engine::QPainter);
-    // One notch that shows fewer rows: the snapshot stretched over the whole picture.
-    Register("WheelPreview/" + picture, [f](benchmark::State& st) {
-        Show(*f, 512, 2);
-        const lodra::WheelZoom z = lodra::WheelZoomStep(512, 512, 120, f->cx, f->wx, f->wy);
-        for (auto _ : st)
-            vcl::StretchBlt(f->PImage->Canvas()->Handle(), z.dst.left, z.dst.top, z.dst.width,
-                            z.dst.height, f->Bbm->Canvas()->Handle(), z.src.left, z.src.top,
-                            z.src.width, z.src.height, vcl::SRCCOPY);
-        st.counters["rows"] = z.rows;
-    });
+    // One notch that shows fewer rows: the snapshot stretched over the whole picture, against
+    // the floor of writing each of its pixels once. Paired, as the copy and the fill both
+    // move with the machine's memory speed.
+    auto zoom = std::make_shared<lodra::WheelZoom>();
+    auto colour = std::make_shared<uint32_t>(0xFF102030);
+    RegisterPair("WheelPreview/" + picture,
+                 [=](benchmark::State& st) {
+                     Show(*f, 512, 2);
+                     *zoom = lodra::WheelZoomStep(512, 512, 120, f->cx, f->wx, f->wy);
+                     st.counters["rows"] = zoom->rows;
+                 },
+                 {[] {},
+                  [f, zoom] {
+                      const lodra::WheelZoom& z = *zoom;
+                      vcl::StretchBlt(f->PImage->Canvas()->Handle(), z.dst.left, z.dst.top,
+                                      z.dst.width, z.dst.height, f->Bbm->Canvas()->Handle(),
+                                      z.src.left, z.src.top, z.src.width, z.src.height,
+                                      vcl::SRCCOPY);
+                  }},
+                 {[] {}, [f, colour] {
+                      QImage& image = f->PImage->Picture()->Image();
+                      image.fill(*colour ^= 1);
+                      benchmark::DoNotOptimize(image.constBits());
+                  }});
 }
 
 }  // namespace
@@ -267,7 +273,7 @@ std::vector<Target> Targets() {
                  {{"ShiftCopy/" + fhd + "/512", "", "svgBytesPerCell", ""}},
                  50});
     t.push_back({"Wheel preview, " + fhd + ", against the fill floor",
-                 {{"WheelPreview/" + fhd, "Floor/" + fhd, "", ""}},
+                 {{"WheelPreview/" + fhd, "", "ratio", ""}},
                  3});
     return t;
 }
