@@ -420,6 +420,45 @@ TEST(PlatformStretchBlt, EachPixelTakesTheSourcePixelUnderItsCentre) {
     }
 }
 
+// Rows wide enough for the blocks a stretch copies at once, their ends and their fallbacks:
+// stretched up a little (a notch of zoom) and twice, one to one, down, and with the source
+// reaching past either side of a 300-pixel bitmap; every pixel is the source pixel under its
+// centre, column floor((2i + 1) sw / (2 dw)), and the rest is untouched.
+TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
+    struct Case {
+        const char* name;
+        int dx, dw, sx, sw;
+    };
+    const Case cases[] = {
+        {"a notch up", 3, 309, 0, 300},       {"twice as large", 0, 600, 7, 300},
+        {"one to one", 5, 300, 0, 300},       {"a notch down", 1, 291, 0, 300},
+        {"half as large", 2, 150, 0, 300},    {"source past the left", 0, 103, -5, 40},
+        {"source past the right", 9, 205, 250, 100},
+    };
+    TBitmap src;
+    Numbered(src, 300, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap dst;
+        dst.SetSize(320, 4);
+        dst.Image().fill(kUntouched);
+        ASSERT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 4, src.Canvas()->Handle(),
+                               c.sx, 0, c.sw, 4, SRCCOPY));
+        int wrong = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const int i = x - c.dx;
+                const long long from = c.sx + (2LL * i + 1) * c.sw / (2LL * c.dw);
+                const bool over = i >= 0 && i < c.dw && from >= 0 && from < 300;
+                const QRgb want = over ? From(static_cast<int>(from), y) : kUntouched;
+                if (dst.Image().pixel(x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << x << "," << y << ": " << std::hex << dst.Image().pixel(x, y)
+                                  << " instead of " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(PlatformStretchBlt, OnlyCopiesAndTheSourceMayBeTheDestination) {
     TBitmap b;
     Numbered(b, 4, 1);
