@@ -1078,16 +1078,12 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_
     _mm_storeu_si128(
         at, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
 }
-// Two quads, each loaded and stored on its own, under the weights at w0 and w1, widened
-// together (`wt`): the halves keep the quads apart, and unpacking each half's bytes low and
-// high keeps them in order for the pack.
-__attribute__((target("avx2"), always_inline)) inline void BlendQuadPair(uint32_t* p0, uint32_t* p1,
-                                                                         __m256i wt,
-                                                                         const QuadColours& c) {
+// Two quads of pixels `px` (one in each half) under their weights widened together (`wt`):
+// the halves keep the quads apart, and unpacking each half's bytes low and high keeps them
+// in order for the pack.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendQuadPair(__m256i px, __m256i wt,
+                                                                            const QuadColours& c) {
     wt = _mm256_add_epi16(wt, _mm256_srli_epi16(wt, 7));
-    __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
-    const __m256i px = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)),
-                                               _mm_loadu_si128(at1), 1);
     const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi8(-128);
     // A byte p unpacked above a byte of 128 is the lane 256 p + 128.
     const __m256i lo =
@@ -1096,23 +1092,31 @@ __attribute__((target("avx2"), always_inline)) inline void BlendQuadPair(uint32_
     const __m256i hi =
         BlendLanes(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(half, px),
                    _mm256_shuffle_epi8(wt, c.hiF), _mm256_shuffle_epi8(wt, c.hiB), c);
-    const __m256i out = _mm256_packus_epi16(lo, hi);
-    _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
-    _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
+    return _mm256_packus_epi16(lo, hi);
 }
-// Pixels x .. x + 7 under the weights at w.
+// Pixels x .. x + 7 under the weights at w, loaded and stored as one vector.
 __attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32_t* p,
                                                                           const uint8_t* w,
                                                                           const QuadColours& c) {
-    BlendQuadPair(p, p + 4,
-                  _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))), c);
+    __m256i* at = reinterpret_cast<__m256i*>(p);
+    _mm256_storeu_si256(
+        at, BlendQuadPair(_mm256_loadu_si256(at),
+                          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))),
+                          c));
 }
-// The quads at p0 and p1 (of different rows) under the weights at w0 and w1.
+// The quads at p0 and p1 (of different rows) under the weights at w0 and w1, each loaded
+// and stored on its own.
 __attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(
     uint32_t* p0, const uint8_t* w0, uint32_t* p1, const uint8_t* w1, const QuadColours& c) {
     const __m128i wt = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w0)),
                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w1)));
-    BlendQuadPair(p0, p1, _mm256_cvtepu8_epi16(wt), c);
+    __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
+    const __m256i out = BlendQuadPair(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)), _mm_loadu_si128(at1),
+                                1),
+        _mm256_cvtepu8_epi16(wt), c);
+    _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
 }
 // n quads from x, two at a time.
 __attribute__((target("avx2"), always_inline)) inline void BlendCellQuads(uint32_t* p,
