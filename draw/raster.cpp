@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -156,6 +157,24 @@ Snapped Snap(int Q, double cx, double cy) {
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
 // at a new size.
+// A table that grows without setting what it grows by: every byte a box takes is written
+// when the box is made.
+template <class T>
+struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Unset<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct CellStamp {
     struct Box {
         uint32_t offset;  // of the first row's first pixel
@@ -166,7 +185,7 @@ struct CellStamp {
     int steps = 0, reach = 0;
     std::vector<Box> box;
     std::vector<uint8_t> made;  // per centre: whether its box is there
-    std::vector<uint8_t> weight;
+    std::vector<uint8_t, Unset<uint8_t>> weight;
     std::vector<uint16_t> runs;
 };
 
@@ -645,8 +664,9 @@ int CellSteps(double disc, double rout) {
 // the last one slightly larger or smaller, so the memory is kept unless it is over twice the
 // expected, and made room for at once, which saves growing it a step at a time over fresh
 // pages.
-template <class T>
-void Recycle(std::vector<T>& table, std::optional<double> scale) {
+template <class Table>
+void Recycle(Table& table, std::optional<double> scale) {
+    using T = typename Table::value_type;
     const size_t need = scale ? static_cast<size_t>(static_cast<double>(table.size()) * *scale) : 0;
     table.clear();
     if (table.capacity() * sizeof(T) > (size_t(2) << 20) && table.capacity() > 2 * need)
@@ -769,14 +789,16 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
                       static_cast<uint32_t>(st.runs.size())};
     st.box[centre].offset += 2 * kRowGap;
     const int w = bb.d1 - bb.d0, rowBytes = RowBytes(w);
-    // The gaps and the pixels without weight are the zeros the table grows by.
     st.weight.resize(st.box[centre].offset + size_t(rowBytes) * (bb.e1 - bb.e0));
     uint8_t* to = st.weight.data() + st.box[centre].offset;
+    // The gaps and the pixels without weight are zeros.
+    std::memset(to - 2 * kRowGap, 0, 2 * kRowGap);
     for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes) {
         const int* run = &c.solid[size_t(4) * e];
-        if (run[0] < run[3])
-            std::memcpy(to + 2 * (run[0] - bb.d0), &full[(size_t(e) * side + run[0]) * 2],
-                        size_t(2) * (run[3] - run[0]));
+        const int a = run[0] < run[3] ? run[0] - bb.d0 : w, z = run[0] < run[3] ? run[3] - bb.d0 : w;
+        std::memset(to, 0, size_t(2) * a);
+        std::memcpy(to + 2 * a, &full[(size_t(e) * side + bb.d0 + a) * 2], size_t(2) * (z - a));
+        std::memset(to + 2 * z, 0, size_t(rowBytes) - 2 * z);
     }
     if (w < kSolidRun) return;
     const size_t at = st.runs.size();
@@ -837,6 +859,10 @@ const CellStamp::Box& CellBox(CellStampEntry& c, size_t centre) {
     st.weight.resize(st.weight.size() + size_t(rowBytes) * from.h + 2 * kRowGap);
     const uint8_t* src = st.weight.data() + from.offset;
     uint8_t* dst = st.weight.data() + st.box[centre].offset;
+    // The gaps are zeros; the pixels are all copied.
+    std::memset(dst - 2 * kRowGap, 0, 2 * kRowGap);
+    for (int e = 0; e < from.h; ++e)
+        std::memset(dst + size_t(rowBytes) * e + 2 * from.w, 0, 2 * kRowGap);
     if (across) {
         // A pixel's two weights move together, as one 16-bit word.
         for (int e = 0; e < from.h; ++e, src += rowBytes, dst += rowBytes)
