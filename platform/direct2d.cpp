@@ -128,7 +128,7 @@ bool TDirect2DCanvas::FillRing(const D2D1_ELLIPSE& e, double rin, double rout, T
 }
 
 void TDirect2DCanvas::FillEllipseOther(const D2D1_ELLIPSE& e) {
-    if (!begun_ || !(e.radiusX > 0) || !(e.radiusY > 0)) return;
+    if (!begun_) return;
     Flush();
     Start();
     painter_->setPen(Qt::NoPen);

@@ -79,8 +79,10 @@ class TDirect2DCanvas {
     void FillRect(const TRect& r);
     // Filled with the brush colour; negative or zero radii draw nothing.
     void FillEllipse(const D2D1_ELLIPSE& e) {
+        // Told here, where it costs no call: the smallest cells have no disc inside the ring.
+        if (!(e.radiusX > 0) || !(e.radiusY > 0)) return;
         // The held circle (see the top of this file).
-        if (begun_ && Exact() && e.radiusX == e.radiusY && e.radiusX > 0) {
+        if (begun_ && Exact() && e.radiusX == e.radiusY) {
             QueueHeldDisc();
             disc_ = {true, e.x, e.y, e.radiusX, Brush.Color};
             return;
