@@ -165,6 +165,10 @@ void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
     }
     if (!withQPainter) return;
     for (int rows : {6, 40, 100, 512}) RenderCase(f, picture, rows, Engine::QPainter);
+    // The whole redraw (the tables' rebuild and the clear included) against the picture alone.
+    RegisterPair(Name("RedrawAgainstRender", picture, 512),
+                 [f](benchmark::State&) { Show(*f, 512, 2); },
+                 {[] {}, [f] { f->Redraw(); }}, {[] {}, [f] { Render(*f, Engine::Exact); }});
     // One notch that shows fewer rows: the snapshot stretched over the whole picture, against
     // the floor of writing each of its pixels once. Paired, as the copy and the fill both
     // move with the machine's memory speed.
@@ -264,7 +268,7 @@ std::vector<Target> Targets() {
     t.push_back(diff);
     t.push_back(radius);
     t.push_back({"Redraw 512 rows, " + fhd + ", against RenderScreen",
-                 {{"Redraw/" + fhd + "/512", "RenderScreen/" + fhd + "/512", "", ""}},
+                 {{"RedrawAgainstRender/" + fhd + "/512", "", "ratio", ""}},
                  1.3});
     t.push_back({"Shift copy 512 rows, " + fhd + ", against RenderScreen",
                  {{"ShiftCopy/" + fhd + "/512", "RenderScreen/" + fhd + "/512", "", ""}},
