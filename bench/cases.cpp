@@ -167,8 +167,8 @@ void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
     for (int rows : {6, 40, 100, 512}) RenderCase(f, picture, rows, Engine::QPainter);
     // The whole redraw (the tables' rebuild and the clear included) against the picture alone.
     RegisterPair(Name("RedrawAgainstRender", picture, 512),
-                 [f](benchmark::State&) { Show(*f, 512, 2); },
-                 {[] {}, [f] { f->Redraw(); }}, {[] {}, [f] { Render(*f, Engine::Exact); }});
+                 [f](benchmark::State&) { Show(*f, 512, 2); }, {[] {}, [f] { f->Redraw(); }},
+                 {[] {}, [f] { Render(*f, Engine::Exact); }});
     // One notch that shows fewer rows: the snapshot stretched over the whole picture, against
     // the floor of writing each of its pixels once. Paired, as the copy and the fill both
     // move with the machine's memory speed.
@@ -188,7 +188,8 @@ void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
                                       z.src.left, z.src.top, z.src.width, z.src.height,
                                       vcl::SRCCOPY);
                   }},
-                 {[] {}, [f, colour] {
+                 {[] {},
+                  [f, colour] {
                       QImage& image = f->PImage->Picture()->Image();
                       image.fill(*colour ^= 1);
                       benchmark::DoNotOptimize(image.constBits());

@@ -141,6 +141,20 @@ Snapped Snap(int Q, double cx, double cy) {
     return {ix, iy, size_t(qy) * Q + qx};
 }
 
+// A table that grows without setting what it grows by: every byte a box takes is written
+// when the box is made.
+template <class T>
+struct Unset : std::allocator<T> {
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A cell's disc and then its ring, both about one centre, as one stamp. Blending the
 // disc by coverage cd and then the ring by cr leaves
 //     pixel := pixel x (1 - cd)(1 - cr) + disc colour x cd (1 - cr) + ring colour x cr,
@@ -157,24 +171,6 @@ Snapped Snap(int Q, double cx, double cy) {
 // A snapped centre's box is made the first time a cell is drawn there: a picture uses a
 // few hundred of the steps x steps centres, and making all of them stalled every redraw
 // at a new size.
-// A table that grows without setting what it grows by: every byte a box takes is written
-// when the box is made.
-template <class T>
-struct Unset : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = Unset<U>;
-    };
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
 struct CellStamp {
     struct Box {
         uint32_t offset;  // of the first row's first pixel
@@ -795,7 +791,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     std::memset(to - 2 * kRowGap, 0, 2 * kRowGap);
     for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes) {
         const int* run = &c.solid[size_t(4) * e];
-        const int a = run[0] < run[3] ? run[0] - bb.d0 : w, z = run[0] < run[3] ? run[3] - bb.d0 : w;
+        const int a = run[0] < run[3] ? run[0] - bb.d0 : w,
+                  z = run[0] < run[3] ? run[3] - bb.d0 : w;
         std::memset(to, 0, size_t(2) * a);
         std::memcpy(to + 2 * a, &full[(size_t(e) * side + bb.d0 + a) * 2], size_t(2) * (z - a));
         std::memset(to + 2 * z, 0, size_t(rowBytes) - 2 * z);
@@ -1126,9 +1123,9 @@ __attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32
                                                                           const QuadColours& c) {
     __m256i* at = reinterpret_cast<__m256i*>(p);
     _mm256_storeu_si256(
-        at, BlendQuadPair(_mm256_loadu_si256(at),
-                          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))),
-                          c));
+        at, BlendQuadPair(
+                _mm256_loadu_si256(at),
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))), c));
 }
 // The quads at p0 and p1 (of different rows) under the weights at w0 and w1, each loaded
 // and stored on its own.
@@ -1137,10 +1134,10 @@ __attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(
     const __m128i wt = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w0)),
                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w1)));
     __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
-    const __m256i out = BlendQuadPair(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)), _mm_loadu_si128(at1),
-                                1),
-        _mm256_cvtepu8_epi16(wt), c);
+    const __m256i out =
+        BlendQuadPair(_mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)),
+                                              _mm_loadu_si128(at1), 1),
+                      _mm256_cvtepu8_epi16(wt), c);
     _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
     _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
 }

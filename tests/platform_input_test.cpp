@@ -430,9 +430,12 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
         int dx, dw, sx, sw;
     };
     const Case cases[] = {
-        {"a notch up", 3, 309, 0, 300},       {"twice as large", 0, 600, 7, 300},
-        {"one to one", 5, 300, 0, 300},       {"a notch down", 1, 291, 0, 300},
-        {"half as large", 2, 150, 0, 300},    {"source past the left", 0, 103, -5, 40},
+        {"a notch up", 3, 309, 0, 300},
+        {"twice as large", 0, 600, 7, 300},
+        {"one to one", 5, 300, 0, 300},
+        {"a notch down", 1, 291, 0, 300},
+        {"half as large", 2, 150, 0, 300},
+        {"source past the left", 0, 103, -5, 40},
         {"source past the right", 9, 205, 250, 100},
     };
     TBitmap src;
