@@ -278,6 +278,11 @@ void Numbered(TBitmap& b, int w, int h) {
         for (int x = 0; x < w; ++x) b.Image().setPixel(x, y, 0xFF000000u | x << 8 | y);
 }
 constexpr QRgb kUntouched = 0xFFFF00FF;
+// A destination of w x h in kUntouched, so that pixels a call leaves alone show.
+void Untouched(TBitmap& b, int w, int h) {
+    b.SetSize(w, h);
+    b.Image().fill(kUntouched);
+}
 QRgb From(int x, int y) {
     return 0xFF000000u | x << 8 | y;
 }
@@ -403,8 +408,7 @@ TEST(PlatformStretchBlt, EachPixelTakesTheSourcePixelUnderItsCentre) {
     for (const BltCase& c : cases) {
         SCOPED_TRACE(c.name);
         TBitmap dst;
-        dst.SetSize(8, 4);
-        dst.Image().fill(kUntouched);
+        Untouched(dst, 8, 4);
         int changes = 0;
         dst.OnChange = [&] { ++changes; };
         EXPECT_EQ(StretchBlt(dst.Canvas()->Handle(), c.dx, c.dy, c.dw, c.dh, src.Canvas()->Handle(),
@@ -443,8 +447,7 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TBitmap dst;
-        dst.SetSize(320, 4);
-        dst.Image().fill(kUntouched);
+        Untouched(dst, 320, 4);
         ASSERT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 4, src.Canvas()->Handle(),
                                c.sx, 0, c.sw, 4, SRCCOPY));
         int wrong = 0;
