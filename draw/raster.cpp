@@ -791,8 +791,8 @@ void MakeCellBox(CellStampEntry& c, size_t centre) {
     std::memset(to - 2 * kRowGap, 0, 2 * kRowGap);
     for (int e = bb.e0; e < bb.e1; ++e, to += rowBytes) {
         const int* run = &c.solid[size_t(4) * e];
-        const int a = run[0] < run[3] ? run[0] - bb.d0 : w,
-                  z = run[0] < run[3] ? run[3] - bb.d0 : w;
+        const bool any = run[0] < run[3];  // a row without weight is zeros throughout
+        const int a = any ? run[0] - bb.d0 : w, z = any ? run[3] - bb.d0 : w;
         std::memset(to, 0, size_t(2) * a);
         std::memcpy(to + 2 * a, &full[(size_t(e) * side + bb.d0 + a) * 2], size_t(2) * (z - a));
         std::memset(to + 2 * z, 0, size_t(rowBytes) - 2 * z);

@@ -540,10 +540,8 @@ TEST(TextFaceTest, FaceThatLetGoOfItsFontMeasuresAndDrawsAsBefore) {
         draw::TextFace& again = draw::TextFace::Get("arial", points);
         // Part of it done while it holds its font: a digit, a pair, two masks, an outline.
         again.Width("12");
-        QImage before(400, 260, QImage::Format_RGB32);
-        before.fill(Qt::white);
-        Surface b{reinterpret_cast<uint32_t*>(before.bits()), 400, 260, 400};
-        if (!again.Large()) again.DrawDigits(b, b.Bounds(), 5, 5, "12", 0);
+        Image before(400, 260);
+        if (!again.Large()) again.DrawDigits(before.surface(), before.all(), 5, 5, "12", 0);
         again.Outline("1");
         for (size_t i = 0; i < draw::TextFace::kLiveFaces; ++i)
             draw::TextFace::Get("arial", nextSize++);
@@ -563,17 +561,15 @@ TEST(TextFaceTest, FaceThatLetGoOfItsFontMeasuresAndDrawsAsBefore) {
             EXPECT_EQ(again.Outline(t), kept.Outline(t)) << t;
         if (again.Large()) continue;
         // Masks at phases the face had not rendered before it let go of its font.
-        QImage ours(400, 260, QImage::Format_RGB32), theirs(400, 260, QImage::Format_RGB32);
-        ours.fill(Qt::white);
-        theirs.fill(Qt::white);
-        Surface o{reinterpret_cast<uint32_t*>(ours.bits()), 400, 260, 400};
-        Surface t{reinterpret_cast<uint32_t*>(theirs.bits()), 400, 260, 400};
+        Image ours(400, 260), theirs(400, 260);
         for (int line = 0; line < 8; ++line) {
             const QString text = QString("1234567890").left(line + 2) + "1";
-            ASSERT_TRUE(again.DrawDigits(o, o.Bounds(), 5 + line, 5 + 30 * line, text, 0));
-            ASSERT_TRUE(kept.DrawDigits(t, t.Bounds(), 5 + line, 5 + 30 * line, text, 0));
+            ASSERT_TRUE(
+                again.DrawDigits(ours.surface(), ours.all(), 5 + line, 5 + 30 * line, text, 0));
+            ASSERT_TRUE(
+                kept.DrawDigits(theirs.surface(), theirs.all(), 5 + line, 5 + 30 * line, text, 0));
         }
-        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.px, theirs.px);
     }
 }
 
