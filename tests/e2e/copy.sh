@@ -20,17 +20,6 @@ bx=$((X + bx))
 by=$((Y + by))
 sleep 1.5  # past the start-up timer's redraw
 
-targets() { xclip -selection clipboard -t TARGETS -o 2>/dev/null || true; }
-# wait_target TYPE: until the clipboard offers TYPE.
-wait_target() {
-  local i
-  for i in $(seq 1 50); do
-    targets | grep -qx "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 xdotool mousemove "$bx" "$by" click 1
 check 'wait_target image/png' "a plain click offers image/png"
 targets | tr '\n' ' '
@@ -50,7 +39,7 @@ read -r ew eh < <(awk -v W="$pw" -v H="$ph" 'BEGIN {
   print 4 * wx, 4 * wy }')
 echo "expected vector picture ${ew}x${eh}"
 
-xdotool mousemove "$bx" "$by" keydown shift click 1 keyup shift
+shift_click "$bx" "$by"
 check 'wait_target image/x-emf' "a Shift click offers image/x-emf"
 check 'targets | grep -qx image/svg+xml' "and image/svg+xml"
 office='application/x-openoffice-emf;windows_formatname="Image EMF"'

@@ -52,7 +52,7 @@ same_shape() {
     r = (a[1] / a[2]) / (w / h); exit !(r > 0.99 && r < 1.01) }'
 }
 
-xdotool mousemove "$bx" "$by" keydown shift click 1 keyup shift
+shift_click "$bx" "$by"
 out=$(draw_paste 2)
 echo "$out"
 read -r kind gtype _ size < <(grep -v '^shapes' <<<"$out" | head -n 1) || true

@@ -155,6 +155,27 @@ similar_region() {
   [[ $d =~ ^[0-9]+$ ]] && [ "$d" -lt $(($5 * $6 / 100)) ]
 }
 
+# targets: the types the clipboard offers, one a line (none while nobody serves it).
+targets() { xclip -selection clipboard -t TARGETS -o 2>/dev/null || true; }
+# wait_target TYPE: until the clipboard offers TYPE, at most 5 s.
+wait_target() {
+  local i
+  for i in $(seq 1 50); do
+    targets | grep -qx "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# shift_click X Y: a click at the screen point with Shift held until the clipboard offers a
+# vector picture (at most 5 s). The copy button reads the key's state when its handler
+# runs, so letting go with the click raced the program on a busy machine.
+shift_click() {
+  xdotool mousemove "$1" "$2" keydown shift click 1
+  wait_target image/svg+xml || true
+  xdotool keyup shift
+}
+
 # poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds or time is up.
 poll() {
   local end=$((SECONDS + $1))
