@@ -1539,6 +1539,14 @@ void UseWideVectors(bool on) {
 #endif
 }
 
+bool WideVectorsOn() {
+#ifdef __x86_64__
+    return WideVectors();
+#else
+    return false;
+#endif
+}
+
 #ifdef __x86_64__
 // Pixels on 16-bit lanes under 8-bit coverages w on the same lanes, in colour c.
 __attribute__((target("avx2"), always_inline)) inline __m256i BlendMaskLanes(__m256i p, __m256i w,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/stretch.h"
+
 namespace vcl {
 
 QStringList FontFamilies(const QString& name) {
@@ -202,16 +204,6 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& src) {
     owner_->Changed();
 }
 
-namespace {
-
-// The source coordinate under the centre of destination pixel i of a span of `dn` pixels
-// that shows `sn` source pixels: floor((2i + 1) * sn / (2 dn)), exactly.
-int SourceAt(int i, int sn, int dn) {
-    return static_cast<int>((2LL * i + 1) * sn / (2LL * dn));
-}
-
-}  // namespace
-
 bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc,
                 int wSrc, int hSrc, uint32_t rop) {
     if (!dest || !src || rop != SRCCOPY) return false;
@@ -230,43 +222,13 @@ bool StretchBlt(HDC dest, int xDest, int yDest, int wDest, int hDest, HDC src, i
         wDest = dr - xDest, hDest = db - yDest, wSrc = sr - xSrc, hSrc = sb - ySrc;
         if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return false;
     }
-    const int x0 = std::max(xDest, 0), x1 = std::min<long long>(1LL * xDest + wDest, to.width());
-    const int y0 = std::max(yDest, 0), y1 = std::min<long long>(1LL * yDest + hDest, to.height());
-    if (x0 >= x1 || y0 >= y1) return false;
-    // The columns as runs of consecutive source pixels, each one memcpy per row; rows
-    // that repeat a source row copy the row made before.
-    struct Run {
-        int dest, source, length;
-    };
-    std::vector<Run> runs;
-    for (int x = x0; x < x1; ++x) {
-        const int sx = xSrc + SourceAt(x - xDest, wSrc, wDest);
-        if (sx < 0 || sx >= from.width()) continue;
-        if (!runs.empty() && runs.back().dest + runs.back().length == x &&
-            runs.back().source + runs.back().length == sx)
-            ++runs.back().length;
-        else
-            runs.push_back({x, sx, 1});
-    }
-    bool copied = false;
-    int lastSource = -1;
-    QRgb* lastRow = nullptr;
-    for (int y = y0; y < y1 && !runs.empty(); ++y) {
-        const int sy = ySrc + SourceAt(y - yDest, hSrc, hDest);
-        if (sy < 0 || sy >= from.height()) continue;
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
-        if (sy == lastSource) {
-            for (const Run& r : runs)
-                std::memcpy(out + r.dest, lastRow + r.dest, sizeof(QRgb) * r.length);
-        } else {
-            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy));
-            for (const Run& r : runs)
-                std::memcpy(out + r.dest, in + r.source, sizeof(QRgb) * r.length);
-        }
-        lastSource = sy;
-        lastRow = out;
-        copied = true;
-    }
+    const draw::raster::Surface out{reinterpret_cast<uint32_t*>(to.bits()), to.width(),
+                                    to.height(), static_cast<int>(to.bytesPerLine() / 4)};
+    const draw::raster::SourcePixels in{reinterpret_cast<const uint32_t*>(from.constBits()),
+                                        from.width(), from.height(),
+                                        static_cast<int>(from.bytesPerLine() / 4)};
+    const bool copied =
+        draw::raster::StretchCopy(out, {xDest, yDest, wDest, hDest}, in, {xSrc, ySrc, wSrc, hSrc});
     if (copied) dest->Bitmap()->Changed();
     return copied;
 }

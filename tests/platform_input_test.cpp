@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "draw/raster.h"
 #include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
@@ -424,45 +425,48 @@ TEST(PlatformStretchBlt, EachPixelTakesTheSourcePixelUnderItsCentre) {
     }
 }
 
-// Rows wide enough for the blocks a stretch copies at once, their ends and their fallbacks:
-// stretched up a little (a notch of zoom) and twice, one to one, down, and with the source
-// reaching past either side of a 300-pixel bitmap; every pixel is the source pixel under its
-// centre, column floor((2i + 1) sw / (2 dw)), and the rest is untouched.
+// Rows wide enough for the blocks a stretch copies at once, their ends and their fallbacks,
+// with the processor's wide vectors and without: stretched up a little (a notch of zoom)
+// and twice, one to one, down a little, to half and to a third, and with the source
+// reaching past either side of a 300-pixel bitmap; every pixel is the source pixel under
+// its centre, column floor((2i + 1) sw / (2 dw)), and the rest is untouched. Seven rows
+// show four, so that some repeat the row above them.
 TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
     struct Case {
         const char* name;
         int dx, dw, sx, sw;
     };
     const Case cases[] = {
-        {"a notch up", 3, 309, 0, 300},
-        {"twice as large", 0, 600, 7, 300},
-        {"one to one", 5, 300, 0, 300},
-        {"a notch down", 1, 291, 0, 300},
-        {"half as large", 2, 150, 0, 300},
-        {"source past the left", 0, 103, -5, 40},
-        {"source past the right", 9, 205, 250, 100},
+        {"a notch up", 3, 309, 0, 300},           {"twice as large", 0, 600, 7, 300},
+        {"one to one", 5, 300, 0, 300},           {"a notch down", 1, 291, 0, 300},
+        {"half as large", 2, 150, 0, 300},        {"a third as large", 4, 100, 0, 300},
+        {"source past the left", 0, 103, -5, 40}, {"source past the right", 9, 205, 250, 100},
     };
     TBitmap src;
     Numbered(src, 300, 4);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TBitmap dst;
-        Untouched(dst, 320, 4);
-        ASSERT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 4, src.Canvas()->Handle(),
-                               c.sx, 0, c.sw, 4, SRCCOPY));
-        int wrong = 0;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 320; ++x) {
-                const int i = x - c.dx;
-                const long long from = c.sx + (2LL * i + 1) * c.sw / (2LL * c.dw);
-                const bool over = i >= 0 && i < c.dw && from >= 0 && from < 300;
-                const QRgb want = over ? From(static_cast<int>(from), y) : kUntouched;
-                if (dst.Image().pixel(x, y) != want && ++wrong <= 3)
-                    ADD_FAILURE() << x << "," << y << ": " << std::hex << dst.Image().pixel(x, y)
-                                  << " instead of " << want;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+    for (const bool wide : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (wide ? ", wide" : ", narrow"));
+            draw::raster::UseWideVectors(wide);
+            TBitmap dst;
+            Untouched(dst, 320, 7);
+            EXPECT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 7, src.Canvas()->Handle(),
+                                   c.sx, 0, c.sw, 4, SRCCOPY));
+            int wrong = 0;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const int i = x - c.dx;
+                    const long long from = c.sx + (2LL * i + 1) * c.sw / (2LL * c.dw);
+                    const bool over = i >= 0 && i < c.dw && from >= 0 && from < 300;
+                    const QRgb want =
+                        over ? From(static_cast<int>(from), (2 * y + 1) * 4 / 14) : kUntouched;
+                    if (dst.Image().pixel(x, y) != want && ++wrong <= 3)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex
+                                      << dst.Image().pixel(x, y) << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    draw::raster::UseWideVectors(true);
 }
 
 TEST(PlatformStretchBlt, OnlyCopiesAndTheSourceMayBeTheDestination) {
