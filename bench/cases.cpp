@@ -85,6 +85,9 @@ void RegisterPair(const std::string& name, std::function<void(benchmark::State&)
             const auto callsFor = [](double seconds) {
                 return std::max(1, static_cast<int>(kBlockSeconds / std::max(seconds, 1e-7)));
             };
+            // Sized from a second call: a first one may pay for what happens once (a bitmap
+            // taking its own pixels, tables built), and blocks sized by it run short.
+            block(measured, 1), block(reference, 1);
             const int nm = callsFor(block(measured, 1)), nr = callsFor(block(reference, 1));
             std::vector<double> ratios, tm, tr;
             for (auto _ : st) {
