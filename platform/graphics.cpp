@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "draw/stretch.h"
 
