@@ -65,9 +65,9 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout);
 
-// Whether cells may be blended, rectangles filled and stretches copied with the processor's
-// 256-bit vectors where it has them (the default); the narrower path gives the same pixels,
-// which the tests check by turning them off.
+// Whether cells and masks may be blended, rectangles filled and stretches copied with the
+// processor's 256-bit vectors where it has them (the default); the narrower path gives the
+// same pixels, which the tests check by turning them off.
 void UseWideVectors(bool on);
 bool WideVectorsOn();
 

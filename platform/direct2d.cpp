@@ -113,8 +113,8 @@ void TDirect2DCanvas::FillRect(const TRect& r) {
     Start();
     const QRect rect(r.Left, r.Top, r.Width(), r.Height());
     if (Exact()) {
-        fill_ = {true, Device(rect) & clip_, Rgb(Brush.Color)};
-        fill_.held = !fill_.area.Empty();
+        const draw::raster::Rect area = Device(rect) & clip_;
+        fill_ = {!area.Empty(), area, Rgb(Brush.Color)};
     } else {
         painter_->fillRect(rect, ToQColor(Brush.Color));
     }
