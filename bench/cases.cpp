@@ -134,13 +134,10 @@ void SpriteCase(Tform1* f, const std::string& picture, int rows) {
                   }});
 }
 
-void RedrawCases(Tform1* f, const std::string& picture, int rows) {
-    Register(Name("Redraw", picture, rows), [f, rows](benchmark::State& st) {
-        Show(*f, rows, 2);
-        for (auto _ : st) f->Redraw();
-    });
-    // A resize step, another radius each call, against a redraw at the picture's own radius
-    // (redrawn once untimed, since the walk pushes its tables out).
+// A resize step, another radius each call, against a redraw at the picture's own radius
+// (redrawn once untimed, since the walk pushes its tables out); the reference side's time
+// is the redraw's at a known radius.
+void NewRadiusCase(Tform1* f, const std::string& picture, int rows) {
     auto wx = std::make_shared<int32_t>(0);
     auto step = std::make_shared<int>(0);
     RegisterPair(Name("NewRadius", picture, rows),
@@ -164,7 +161,7 @@ void PictureCases(Tform1* f, const std::string& picture, bool withQPainter) {
     for (int rows : kSweepRows) {
         RenderCase(f, picture, rows, Engine::Exact);
         SpriteCase(f, picture, rows);
-        RedrawCases(f, picture, rows);
+        NewRadiusCase(f, picture, rows);
     }
     if (!withQPainter) return;
     for (int rows : {6, 40, 100, 512}) RenderCase(f, picture, rows, Engine::QPainter);
