@@ -1,7 +1,10 @@
 #include "draw/text_face.h"
 
+#include <QCoreApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -39,6 +42,98 @@ std::map<FaceKey, std::unique_ptr<TextFace>>& Faces() {
 
 uint64_t useClock = 0;
 
+const QString kDigits = QStringLiteral("0123456789");
+
+}  // namespace
+
+// A font as Qt found it for a name, with what it takes to move it to any size as Qt would
+// make it there: TrueType fonts that ask for it are scaled to whole pixels per em, and the
+// text shaper scales the font's kerning to 1/64 pixel rounding half up.
+struct FontFamily {
+    QRawFont font;
+    bool wholePixels = false;
+    int unitsPerEm = 0;
+    QList<quint32> glyphs;        // of the digits
+    std::array<int, 100> kern{};  // [left * 10 + right] in font units
+
+    double PixelsPerEm(double pixels) const {
+        if (!wholePixels) return pixels;
+        return double((std::lround(pixels * 64) + 32) >> 6);
+    }
+    int Kern64(int pair, double ppem) const {
+        const long long mult = (std::llround(ppem * 64) << 16) / unitsPerEm;
+        return static_cast<int>((kern[pair] * mult + 32768) >> 16);
+    }
+};
+
+namespace {
+
+// Qt's fonts do not outlive the application: the faces and families let go of theirs with
+// it, and keep the rest.
+std::map<QString, std::unique_ptr<FontFamily>>& Families();
+
+void ReleaseAllFonts() {
+    for (auto& [key, face] : Faces()) face->ReleaseFonts();
+    for (auto& [name, family] : Families())
+        if (family) family->font = QRawFont();
+}
+
+std::map<QString, std::unique_ptr<FontFamily>>& Families() {
+    static std::map<QString, std::unique_ptr<FontFamily>> families;
+    static const bool released = (qAddPostRoutine(ReleaseAllFonts), true);
+    (void)released;
+    return families;
+}
+
+// The family of a name, or null where its digits cannot be taken from the font alone: no
+// such font, digits from another one, or advances and kerning that Qt's layout of the
+// font at a size of its own does not confirm.
+std::unique_ptr<FontFamily> FindFamily(const QString& name) {
+    constexpr double kProbePixels = 10 * vcl::kDesignDpi / 72.0;  // 10 pt, not whole pixels
+    const QFont probe = vcl::ToQFont(name, kProbePixels);
+    auto f = std::make_unique<FontFamily>();
+    f->font = QRawFont::fromFont(probe);
+    if (!f->font.isValid() || f->font.unitsPerEm() < 1) return nullptr;
+    f->glyphs = f->font.glyphIndexesForString(kDigits);
+    if (f->glyphs.size() != 10 || f->glyphs.contains(0)) return nullptr;
+    const QByteArray head = f->font.fontTable("head");
+    f->wholePixels = head.size() >= 18 && (qFromBigEndian<quint16>(head.constData() + 16) & 8);
+    f->unitsPerEm = static_cast<int>(f->font.unitsPerEm());
+    QRawFont units = f->font;
+    units.setPixelSize(f->unitsPerEm);
+    const QList<QPointF> advances = units.advancesForGlyphIndexes(f->glyphs);
+    for (int l = 0; l < 10; ++l)
+        for (int r = 0; r < 10; ++r) {
+            const QList<QPointF> kerned = units.advancesForGlyphIndexes(
+                QList<quint32>{f->glyphs[l], f->glyphs[r]}, QRawFont::KernedAdvances);
+            f->kern[l * 10 + r] = static_cast<int>(std::lround(kerned[0].x() - advances[l].x()));
+        }
+    QRawFont sized = f->font;
+    const double ppem = f->PixelsPerEm(kProbePixels);
+    sized.setPixelSize(ppem);
+    const QList<QPointF> sizedAdvances = sized.advancesForGlyphIndexes(f->glyphs);
+    const QFontMetricsF qt(probe, MetricsDevice());
+    const auto laidOut64 = [&](const QString& t) {
+        return std::lround(qt.horizontalAdvance(t) * 64);
+    };
+    for (int l = 0; l < 10; ++l) {
+        if (laidOut64(kDigits.mid(l, 1)) != std::lround(sizedAdvances[l].x() * 64)) return nullptr;
+        for (int r = 0; r < 10; ++r)
+            if (laidOut64(kDigits.mid(l, 1) + kDigits.mid(r, 1)) !=
+                laidOut64(kDigits.mid(l, 1)) + laidOut64(kDigits.mid(r, 1)) +
+                    f->Kern64(l * 10 + r, ppem))
+                return nullptr;
+    }
+    return f;
+}
+
+const FontFamily* FamilyOf(const QString& name) {
+    auto& families = Families();
+    auto it = families.find(name);
+    if (it == families.end()) it = families.emplace(name, FindFamily(name)).first;
+    return it->second.get();
+}
+
 }  // namespace
 
 // A picture's texts take turns between a few sizes, a face looked up for every cell: the
@@ -68,48 +163,70 @@ TextFace& TextFace::Get(const QString& name, int points, double scale) {
     return *it->second;
 }
 
-TextFace::QtFont& TextFace::Made() const {
-    lastUse_ = ++useClock;
-    if (qt_) return *qt_;
+void TextFace::Hold() const {
     static std::vector<const TextFace*> live;
+    if (qt_ || sized_) return;
     if (live.size() < kLiveFaces) {
         live.push_back(this);
     } else {
         const auto oldest = std::min_element(
             live.begin(), live.end(), [](auto* a, auto* b) { return a->lastUse_ < b->lastUse_; });
-        (*oldest)->qt_.reset();
+        (*oldest)->ReleaseFonts();
         *oldest = this;
     }
+}
+
+void TextFace::ReleaseFonts() const {
+    qt_.reset();
+    sized_.reset();
+}
+
+TextFace::QtFont& TextFace::Made() const {
+    lastUse_ = ++useClock;
+    if (qt_) return *qt_;
+    Hold();
     QFont font = vcl::ToQFont(name_, points_ * vcl::kDesignDpi / 72.0 * scale_);
     QFontMetrics metrics(font, MetricsDevice());
-    qt_.reset(new QtFont{std::move(font), std::move(metrics), std::nullopt});
+    qt_.reset(new QtFont{std::move(font), std::move(metrics)});
     return *qt_;
 }
 
+const QRawFont* TextFace::Sized() const {
+    if (!family_) return nullptr;
+    lastUse_ = ++useClock;
+    if (!sized_) {
+        Hold();
+        sized_ = family_->font;
+        sized_->setPixelSize(pixels_);
+    }
+    return &*sized_;
+}
+
 TextFace::TextFace(const QString& name, int points, double scale)
-    : name_(name),
-      points_(points),
-      scale_(scale),
-      height_(Made().metrics.height()),
-      ascent_(Made().metrics.ascent()) {
-    advance64_.fill(kUnmeasured);
-    kern64_.fill(kUnmeasured);
-}
-
-int TextFace::LaidOut64(const QString& text) const {
-    QtFont& qt = Made();
-    if (!qt.exact) qt.exact.emplace(qt.font, MetricsDevice());
-    return static_cast<int>(std::lround(qt.exact->horizontalAdvance(text) * 64));
-}
-
-int TextFace::MeasureDigit64(int d) const {
-    return advance64_[d] = LaidOut64(QString(QChar('0' + d)));
-}
-
-// The font's kerning of a pair, as the layout of the two digits applies it.
-int TextFace::MeasureKern64(int left, int right) const {
-    return kern64_[left * 10 + right] = LaidOut64(QString(QChar('0' + left)) + QChar('0' + right)) -
-                                        DigitAdvance64(left) - DigitAdvance64(right);
+    : name_(name), points_(points), scale_(scale), family_(FamilyOf(name)) {
+    if (family_) {
+        pixels_ = family_->PixelsPerEm(points * vcl::kDesignDpi / 72.0 * scale);
+        QRawFont sized = family_->font;
+        if (pixels_ >= 1) sized.setPixelSize(pixels_);
+        if (pixels_ >= 1 && sized.isValid()) {
+            Hold();
+            sized_ = std::move(sized);
+        } else {
+            family_ = nullptr;
+        }
+    }
+    if (!family_) {
+        height_ = Made().metrics.height();
+        ascent_ = Made().metrics.ascent();
+        return;
+    }
+    const QRawFont& font = *Sized();
+    ascent_ = qRound(font.ascent());
+    height_ = ascent_ + qRound(font.descent());
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(family_->glyphs);
+    for (int d = 0; d < 10; ++d)
+        advance64_[d] = static_cast<int>(std::lround(advances[d].x() * 64));
+    for (int pair = 0; pair < 100; ++pair) kern64_[pair] = family_->Kern64(pair, pixels_);
 }
 
 bool TextFace::Digits(const QString& text) {
@@ -121,7 +238,7 @@ bool TextFace::Digits(const QString& text) {
 // A line of digits is as wide as their advances with the kerning of each pair, rounded as
 // Qt rounds a line's width.
 int TextFace::Width(const QString& text) const {
-    if (!Digits(text)) return Made().metrics.horizontalAdvance(text);
+    if (!family_ || !Digits(text)) return Made().metrics.horizontalAdvance(text);
     int sum = 0;
     for (qsizetype i = 0; i < text.size(); ++i) sum += Advance64(text, i);
     return (sum + 32) >> 6;
@@ -132,18 +249,21 @@ const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
     Mask& m = masks_[digit * kPhases + phase];
     if (m.made) return m;
     m.made = true;
-    const QtFont& qt = Made();
+    const QRawFont& font = *Sized();
     const int pad = 2 + height_ / 4;
-    const int width = qt.metrics.maxWidth() + 2 * pad + 1, height = height_ + 2 * pad;
+    const int width = static_cast<int>(std::ceil(font.maxCharWidth())) + 2 * pad + 1;
+    const int height = height_ + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     vcl::SetDesignDpi(canvas);  // as the metrics, not the screen
     canvas.fill(Qt::transparent);
     {
+        QGlyphRun glyph;
+        glyph.setRawFont(font);
+        glyph.setGlyphIndexes({family_->glyphs[digit]});
+        glyph.setPositions({QPointF(0, 0)});
         QPainter painter(&canvas);
-        painter.setFont(qt.font);
         painter.setPen(Qt::white);
-        painter.drawText(QPointF(pad + phase / double(kPhases), pad + ascent_),
-                         QString(QChar('0' + digit)));
+        painter.drawGlyphRun(QPointF(pad + phase / double(kPhases), pad + ascent_), glyph);
     }
     int x0 = width, y0 = height, x1 = 0, y1 = 0;
     for (int y = 0; y < height; ++y) {
@@ -172,7 +292,17 @@ const QPainterPath& TextFace::Outline(const QString& text) {
     auto it = outlines_.find(text);
     if (it == outlines_.end()) {
         QPainterPath path;
-        path.addText(0, 0, Made().font, text);
+        if (family_ && Digits(text)) {
+            long long pen64 = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QPainterPath glyph =
+                    Sized()->pathForGlyph(family_->glyphs[text[i].unicode() - '0']);
+                path.addPath(glyph.translated(pen64 / 64.0, 0));
+                pen64 += Advance64(text, i);
+            }
+        } else {
+            path.addText(0, 0, Made().font, text);
+        }
         it = outlines_.emplace(text, std::move(path)).first;
     }
     return it->second;
@@ -209,7 +339,7 @@ const TextFace::Mask& TextFace::TextMask(const TextKey& key, const QString& text
 
 bool TextFace::DrawDigits(const raster::Surface& s, const raster::Rect& clip, int x, int y,
                           const QString& text, uint32_t rgb) {
-    if (text.isEmpty() || Large()) return false;
+    if (text.isEmpty() || Large() || !family_) return false;
     TextKey key;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const unsigned d = text[i].unicode() - '0';

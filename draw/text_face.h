@@ -2,15 +2,17 @@
 // The fonts of the antialiasing canvas, one face per name and size, made once and kept:
 // its metrics at 96 pixels per inch, and the ten digits pre-rendered at eighths of a pixel,
 // so that a text of digits is drawn by blending small masks instead of laying out glyphs
-// for every cell. Only the faces used last hold a Qt font (see kLiveFaces).
+// for every cell. A face measures and renders its digits from the font Qt found for the
+// name, moved to the face's size: a Qt font of its own at every size of a resize cost more
+// than the picture, nearly all of it in finding the font again. Only the faces used last
+// hold their fonts (see kLiveFaces).
 #include <QFont>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,13 +23,16 @@
 
 namespace draw {
 
+struct FontFamily;  // the font found for a name, to be moved to any size
+
 class TextFace {
   public:
     // The face for a font name and a size in points, `scale` device pixels to one of ours;
     // the reference stays valid.
     static TextFace& Get(const QString& name, int points, double scale = 1);
 
-    // Copies: a face may let go of its own while the caller still holds them.
+    // The Qt font of the name and size, for texts other than digits. Copies: a face may
+    // let go of its own while the caller still holds them.
     QFont Font() const { return Made().font; }
     QFontMetrics Metrics() const { return Made().metrics; }
     // The metrics' line height and ascent, kept: asking Qt takes a lock per call, and a
@@ -50,12 +55,14 @@ class TextFace {
 
     static constexpr int kPhases = 8;          // glyph positions per pixel
     static constexpr int kMaxMaskPixels = 96;  // larger faces draw through Qt
-    // Faces that keep their Qt font, the ones used last (some 8 KB each). Qt's font cache
+    // Faces that keep their fonts, the ones used last (some 8 KB each). Qt's font cache
     // goes through all its engines at each new one and cannot drop those in use: with a
     // font kept at every size of a long resize, each new size got slower. The others keep
-    // what they measured and rendered and make their font again when they need it.
+    // what they measured and rendered and make their fonts again when they need them.
     static constexpr size_t kLiveFaces = 512;
     bool HoldsFont() const { return qt_ != nullptr; }
+    // Lets go of both fonts; the face makes them again when it needs them.
+    void ReleaseFonts() const;
 
     // Whether the face is too large for masks.
     bool Large() const { return height_ > kMaxMaskPixels; }
@@ -92,10 +99,14 @@ class TextFace {
     struct QtFont {
         QFont font;
         QFontMetrics metrics;
-        std::optional<QFontMetricsF> exact;  // made at the first layout
     };
     // The Qt font, made again if the face let go of it.
     QtFont& Made() const;
+    // The name's font at the face's size, made again if the face let go of it; none where
+    // the name has no family, and the face then measures and draws through Qt.
+    const QRawFont* Sized() const;
+    // Before a face makes one of its fonts: it becomes one of the live faces.
+    void Hold() const;
     static long long FloorDiv(long long a, long long b) {
         return a >= 0 ? a / b : -((-a + b - 1) / b);
     }
@@ -125,31 +136,22 @@ class TextFace {
         if (i + 1 == digits.size()) return DigitAdvance64(d);
         return DigitAdvance64(d) + Kern64(d, digits[i + 1].unicode() - '0');
     }
-    // Laying out a text costs a shaping run: each digit and pair is measured when a text
-    // first needs it, since a face made at every step of a resize needs only a few.
-    static constexpr int kUnmeasured = INT_MIN;
-    int DigitAdvance64(int d) const {
-        const int a = advance64_[d];
-        return a != kUnmeasured ? a : MeasureDigit64(d);
-    }
-    int Kern64(int left, int right) const {
-        const int k = kern64_[left * 10 + right];
-        return k != kUnmeasured ? k : MeasureKern64(left, right);
-    }
-    int MeasureDigit64(int d) const;
-    int MeasureKern64(int left, int right) const;
-    int LaidOut64(const QString& text) const;
+    int DigitAdvance64(int d) const { return advance64_[d]; }
+    int Kern64(int left, int right) const { return kern64_[left * 10 + right]; }
 
     QString name_;
     int points_;
     double scale_;
+    const FontFamily* family_;  // null where the face measures and draws through Qt
+    double pixels_ = 0;         // the size the font is moved to, pixels per em
     mutable std::unique_ptr<QtFont> qt_;
+    mutable std::optional<QRawFont> sized_;
     mutable uint64_t lastUse_ = 0;
     int height_, ascent_;
     // Digit advances in 1/64 pixel as Qt lays them out, and [left * 10 + right] what a pair
-    // adds to the two; kUnmeasured until measured.
-    mutable std::array<int, 10> advance64_;
-    mutable std::array<int, 100> kern64_;
+    // adds to the two.
+    std::array<int, 10> advance64_{};
+    std::array<int, 100> kern64_{};
     std::vector<Mask> masks_;  // [digit * kPhases + phase]
     QHash<TextKey, Mask> texts_;
     std::map<QString, QPainterPath> outlines_;

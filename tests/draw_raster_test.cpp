@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -337,33 +338,27 @@ TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
         scene.Draw(whole.surface(), whole.all(), c);
         for (int top = 0; top < scene.height; top += 3)
             for (int left = 0; left < scene.width; left += 5)
-                scene.Draw(tiled.surface(),
-                           {left, top, std::min(left + 5, scene.width),
-                            std::min(top + 3, scene.height)},
-                           c);
+                scene.Draw(
+                    tiled.surface(),
+                    {left, top, std::min(left + 5, scene.width), std::min(top + 3, scene.height)},
+                    c);
         EXPECT_EQ(whole.px, tiled.px) << (wide ? "wide" : "narrow");
     }
     draw::raster::UseWideVectors(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
-                         ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 6},
-                                           CellCase{"Rows256", 1.18, 1.08, 2.08, 12},
-                                           CellCase{"Rows100", 4.3, 4.0, 5.2, 12},
-                                           CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 6},
-                                           CellCase{"Solid", 1.5, 0.0, 1.0, 6},
-                                           CellCase{"Rows20", 14.2, 13.8, 15.3, 12},
-                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 12},
-                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 12},
-                                           // Pictures without outlines, and outlines whose
-                                           // disc is too small to draw.
-                                           CellCase{"DiscAlone", 3.3, 0, 0, 8},
-                                           CellCase{"LargeDiscAlone", 40.3, 0, 0, 8},
-                                           CellCase{"RingAlone", 0, 2.1, 3.4, 8},
-                                           CellCase{"TinyRingAlone", 0, -0.37, 0.63, 3}),
-                         [](const ::testing::TestParamInfo<CellCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellTest,
+    ::testing::Values(
+        CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 6}, CellCase{"Rows256", 1.18, 1.08, 2.08, 12},
+        CellCase{"Rows100", 4.3, 4.0, 5.2, 12}, CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 6},
+        CellCase{"Solid", 1.5, 0.0, 1.0, 6}, CellCase{"Rows20", 14.2, 13.8, 15.3, 12},
+        CellCase{"Rows6", 47.6, 47.1, 48.4, 12}, CellCase{"Rows8", 129.4, 128.9, 130.2, 12},
+        // Pictures without outlines, and outlines whose
+        // disc is too small to draw.
+        CellCase{"DiscAlone", 3.3, 0, 0, 8}, CellCase{"LargeDiscAlone", 40.3, 0, 0, 8},
+        CellCase{"RingAlone", 0, 2.1, 3.4, 8}, CellCase{"TinyRingAlone", 0, -0.37, 0.63, 3}),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(CellTest, NothingForInvalidCells) {
     const float x[] = {10.2f, std::nanf(""), 1e12f};
@@ -401,9 +396,9 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
             draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x)
-                    EXPECT_LE(Error(img.at(x + 1, y), ground, 0xF0A010,
-                                    mask[size_t(y) * kW + x] / 255.0),
-                              1)
+                    EXPECT_LE(
+                        Error(img.at(x + 1, y), ground, 0xF0A010, mask[size_t(y) * kW + x] / 255.0),
+                        1)
                         << x << "," << y;
             EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
             EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
@@ -441,16 +436,25 @@ TEST(TextFaceTest, DigitWidthsAsQtLaysThemOutKerningIncluded) {
     std::vector<QString> texts;
     for (int a = 0; a < 10; ++a)
         for (int b = 0; b < 10; ++b) texts.push_back(QString::number(a) + QString::number(b));
-    for (const char* t : {"7", "1", "111", "1111111", "252", "2118", "4294967296",
-                          "9223372036854775807", "1111111111111111111"})
+    for (const char* t : {"7", "1", "111", "11111", "1111111", "11111111", "252", "2118",
+                          "4294967296", "9223372036854775807", "1111111111111111111"})
         texts.push_back(t);
-    for (int points : {3, 5, 8, 13, 20, 24, 34, 51, 88, 150}) {
-        draw::TextFace& face = draw::TextFace::Get("arial", points);
+    // Sizes of whole and of fractional pixels, and devices that scale them.
+    const std::pair<int, double> sizes[] = {
+        {3, 1},  {5, 1},   {8, 1},    {13, 1},   {20, 1},    {24, 1}, {34, 1},    {51, 1},
+        {88, 1}, {150, 1}, {7, 1.25}, {11, 1.5}, {17, 1.75}, {26, 2}, {54, 1.25}, {95, 1.25}};
+    // (At 54 pt x1.25 five ones are a pixel wider if a kerned pair that falls halfway
+    // between two 64ths of a pixel rounds away from zero, not up.)
+    for (const auto& [points, scale] : sizes) {
+        SCOPED_TRACE(testing::Message() << points << " pt x" << scale);
+        draw::TextFace& face = draw::TextFace::Get("arial", points, scale);
+        const QFontMetrics qt = face.Metrics();
+        EXPECT_EQ(face.Height(), qt.height());
+        EXPECT_EQ(face.Ascent(), qt.ascent());
         for (const QString& t : texts)
-            EXPECT_EQ(face.Width(t), face.Metrics().horizontalAdvance(t))
-                << points << " pt " << t.toStdString();
-        EXPECT_EQ(face.Width("a7"), face.Metrics().horizontalAdvance("a7"));
-        EXPECT_EQ(&face, &draw::TextFace::Get("arial", points));
+            EXPECT_EQ(face.Width(t), qt.horizontalAdvance(t)) << t.toStdString();
+        EXPECT_EQ(face.Width("a7"), qt.horizontalAdvance("a7"));
+        EXPECT_EQ(&face, &draw::TextFace::Get("arial", points, scale));
     }
     // The pair this is about: at 24 pt "11" is 33 pixels wide, not two ones of 18.
     EXPECT_EQ(draw::TextFace::Get("arial", 24).Width("11"), 33);
@@ -498,6 +502,56 @@ TEST(TextFaceTest, KernedDigitsStandWhereQtDrawsThem) {
         EXPECT_NEAR(got.right(), want.right(), 1);
         EXPECT_NEAR(got.top(), want.top(), 1);
         EXPECT_NEAR(got.bottom(), want.bottom(), 1);
+    }
+}
+
+// A digit whose pen stands on a whole pixel is Qt's own glyph there, to the rounding of the
+// blend; a large face's outline is where Qt's layout puts the glyphs.
+TEST(TextFaceTest, DigitOnAWholePixelIsQtsGlyph) {
+    const std::pair<int, double> sizes[] = {{4, 1},  {9, 1},    {10, 1},   {23, 1},
+                                            {47, 1}, {9, 1.25}, {14, 1.5}, {19, 2}};
+    for (const auto& [points, scale] : sizes) {
+        draw::TextFace& face = draw::TextFace::Get("arial", points, scale);
+        for (int d = 0; d < 10; ++d) {
+            SCOPED_TRACE(testing::Message() << points << " pt x" << scale << " digit " << d);
+            const QString digit = QString::number(d);
+            Image ours(120, 120);
+            std::fill(ours.px.begin(), ours.px.end(), 0xFFFFFFFFu);
+            ASSERT_TRUE(face.DrawDigits(ours.surface(), ours.all(), 6, 4, digit, 0));
+            QImage img(120, 120, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter p(&img);
+                p.setFont(face.Font());
+                p.setPen(Qt::black);
+                p.drawText(QPoint(6, 4 + face.Ascent()), digit);
+            }
+            int worst = 0, ink = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const int want = qRed(img.pixel(x, y)), got = ours.px[y * 120 + x] & 0xFF;
+                    worst = std::max(worst, std::abs(want - got));
+                    ink += want < 255;
+                }
+            EXPECT_GT(ink, 0);
+            EXPECT_LE(worst, 1);
+        }
+    }
+    for (int points : {80, 150, 333}) {
+        draw::TextFace& face = draw::TextFace::Get("arial", points);
+        ASSERT_TRUE(face.Large()) << points;
+        for (const char* t : {"1", "11", "2117", "9876543210"}) {
+            SCOPED_TRACE(testing::Message() << points << " pt " << t);
+            QPainterPath qt;
+            qt.addText(0, 0, face.Font(), t);
+            const QPainterPath& ours = face.Outline(t);
+            ASSERT_EQ(ours.elementCount(), qt.elementCount());
+            double worst = 0;
+            for (int i = 0; i < qt.elementCount(); ++i)
+                worst = std::max({worst, std::abs(ours.elementAt(i).x - qt.elementAt(i).x),
+                                  std::abs(ours.elementAt(i).y - qt.elementAt(i).y)});
+            EXPECT_LT(worst, 1e-9);
+        }
     }
 }
 
@@ -708,11 +762,11 @@ TEST(TextFaceTest, WholeTextsAreTheirDigitsBlendedInTurn) {
                 SCOPED_TRACE(testing::Message() << points << " pt " << text.toStdString());
                 Image whole(16 * int(text.size()) + 20, 40), digits(whole.width, whole.height);
                 ASSERT_TRUE(face.DrawDigits(whole.surface(), whole.all(), 5, 7, text, 0x2040C0));
-                face.ForEachDigitMask(5, 7, text, [&](int left, int top,
-                                                      const draw::TextFace::Mask& m) {
-                    draw::raster::BlendMask(digits.surface(), digits.all(), left, top, m.width,
-                                            m.height, m.alpha.data(), 0x2040C0);
-                });
+                face.ForEachDigitMask(
+                    5, 7, text, [&](int left, int top, const draw::TextFace::Mask& m) {
+                        draw::raster::BlendMask(digits.surface(), digits.all(), left, top, m.width,
+                                                m.height, m.alpha.data(), 0x2040C0);
+                    });
                 int inked = 0;
                 for (int y = 0; y < whole.height; ++y)
                     for (int x = 0; x < whole.width; ++x) {
