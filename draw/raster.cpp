@@ -209,10 +209,6 @@ int CellStepsFor(double r) {
     return r <= 2.0 ? 32 : 16;
 }
 
-#ifdef __x86_64__
-bool& WideVectors();
-#endif
-
 // One circle on a stamp's grid of 1/Q pixel, relative to the centre: column m is
 // x = (m - origin) / Q and line n is y = (n - origin) / Q. A box takes every Q-th of each, so
 // they are kept by their step (m mod Q), the columns of a step side by side, and a step's
@@ -258,7 +254,7 @@ class CircleGrid {
         double* f = &fx_[size_t(step) * per_];
         int m = step;
 #ifdef __x86_64__
-        if (WideVectors()) m = MakeColumnsWide(m, x, f);
+        if (WideVectorsOn()) m = MakeColumnsWide(m, x, f);
 #endif
         for (x += (m - step) / Q_, f += (m - step) / Q_; m < size_; m += Q_, ++x, ++f) {
             *x = std::clamp((m - origin_) / double(Q_), -r_, r_);
@@ -273,7 +269,7 @@ class CircleGrid {
         Line* line = &line_[at];
         int count = 0;
 #ifdef __x86_64__
-        if (WideVectors()) count = MakeLinesWide(step, line, &fb_[at]);
+        if (WideVectorsOn()) count = MakeLinesWide(step, line, &fb_[at]);
 #endif
         for (int n = step + count * Q_; n < size_; n += Q_, ++count) {
             line[count] = LineAt(r_, (n - origin_) / double(Q_));
@@ -350,7 +346,7 @@ class CircleRows {
     void Start(CircleGrid& g, int n0, int m0, double c, int side) {
         span_.resize(side);
 #ifdef __x86_64__
-        wide_ = WideVectors();
+        wide_ = WideVectorsOn();
 #endif
         row_ = 0;
         // An empty circle touches no pixel: its areas are all 0.
@@ -1224,7 +1220,9 @@ __attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
     }
 }
 
-bool& WideVectors() {
+// The switch behind UseWideVectors and WideVectorsOn, set at its first use: the processor's
+// features are known only once the program runs.
+bool& WideVectorsSwitch() {
     static bool on = __builtin_cpu_supports("avx2");
     return on;
 }
@@ -1261,7 +1259,7 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
               uint32_t ring) {
     if (!c.w) return;
 #ifdef __x86_64__
-    if (WideVectors()) {
+    if (WideVectorsOn()) {
         DrawWideCellOutOfLine(s, clip, c, fill, ring);
         return;
     }
@@ -1519,7 +1517,7 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__
-    if (WideVectors()) {
+    if (WideVectorsOn()) {
         WideCellRow(s, clip, entry, line, x, fill, ring, count);
         return;
     }
@@ -1533,7 +1531,7 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
 
 void UseWideVectors(bool on) {
 #ifdef __x86_64__
-    WideVectors() = on && __builtin_cpu_supports("avx2");
+    WideVectorsSwitch() = on && __builtin_cpu_supports("avx2");
 #else
     (void)on;
 #endif
@@ -1541,7 +1539,7 @@ void UseWideVectors(bool on) {
 
 bool WideVectorsOn() {
 #ifdef __x86_64__
-    return WideVectors();
+    return WideVectorsSwitch();
 #else
     return false;
 #endif
@@ -1600,7 +1598,7 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
 #endif
 #ifdef __x86_64__
-    const bool wide = WideVectors();
+    const bool wide = WideVectorsOn();
 #endif
     for (int j = area.top; j < area.bottom; ++j) {
         const uint8_t* a = alpha + size_t(j - y) * w;
@@ -1662,7 +1660,7 @@ void FillRect(const Surface& s, const Rect& r, uint32_t rgb) {
     if (area.Empty()) return;
     const uint32_t colour = Opaque(rgb);
 #ifdef __x86_64__
-    if (WideVectors()) {
+    if (WideVectorsOn()) {
         FillWideRows(s, area, colour);
         return;
     }
