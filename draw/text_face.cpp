@@ -9,6 +9,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -265,14 +266,19 @@ const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
         painter.setPen(Qt::white);
         painter.drawGlyphRun(QPointF(pad + phase / double(kPhases), pad + ascent_), glyph);
     }
+    // The ink's box, each row read from both ends to its first and last inked pixels.
     int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    const auto ink = [](QRgb p) { return qAlpha(p) != 0; };
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            if (qAlpha(line[x])) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
-                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-            }
+        const QRgb* first = std::find_if(line, line + width, ink);
+        if (first == line + width) continue;
+        const QRgb* end = std::find_if(std::make_reverse_iterator(line + width),
+                                       std::make_reverse_iterator(first), ink)
+                              .base();
+        x0 = std::min(x0, static_cast<int>(first - line));
+        x1 = std::max(x1, static_cast<int>(end - line));
+        y0 = std::min(y0, y), y1 = y + 1;
     }
     if (x0 >= x1) return m;
     m.left = x0 - pad, m.top = y0 - pad, m.width = x1 - x0, m.height = y1 - y0;
