@@ -338,27 +338,33 @@ TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
         scene.Draw(whole.surface(), whole.all(), c);
         for (int top = 0; top < scene.height; top += 3)
             for (int left = 0; left < scene.width; left += 5)
-                scene.Draw(
-                    tiled.surface(),
-                    {left, top, std::min(left + 5, scene.width), std::min(top + 3, scene.height)},
-                    c);
+                scene.Draw(tiled.surface(),
+                           {left, top, std::min(left + 5, scene.width),
+                            std::min(top + 3, scene.height)},
+                           c);
         EXPECT_EQ(whole.px, tiled.px) << (wide ? "wide" : "narrow");
     }
     draw::raster::UseWideVectors(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, CellTest,
-    ::testing::Values(
-        CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 6}, CellCase{"Rows256", 1.18, 1.08, 2.08, 12},
-        CellCase{"Rows100", 4.3, 4.0, 5.2, 12}, CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 6},
-        CellCase{"Solid", 1.5, 0.0, 1.0, 6}, CellCase{"Rows20", 14.2, 13.8, 15.3, 12},
-        CellCase{"Rows6", 47.6, 47.1, 48.4, 12}, CellCase{"Rows8", 129.4, 128.9, 130.2, 12},
-        // Pictures without outlines, and outlines whose
-        // disc is too small to draw.
-        CellCase{"DiscAlone", 3.3, 0, 0, 8}, CellCase{"LargeDiscAlone", 40.3, 0, 0, 8},
-        CellCase{"RingAlone", 0, 2.1, 3.4, 8}, CellCase{"TinyRingAlone", 0, -0.37, 0.63, 3}),
-    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
+                         ::testing::Values(CellCase{"Rows512", 0.1003, 0.0003, 1.0003, 6},
+                                           CellCase{"Rows256", 1.18, 1.08, 2.08, 12},
+                                           CellCase{"Rows100", 4.3, 4.0, 5.2, 12},
+                                           CellCase{"DiscWiderThanRing", 2.0, 0.4, 1.2, 6},
+                                           CellCase{"Solid", 1.5, 0.0, 1.0, 6},
+                                           CellCase{"Rows20", 14.2, 13.8, 15.3, 12},
+                                           CellCase{"Rows6", 47.6, 47.1, 48.4, 12},
+                                           CellCase{"Rows8", 129.4, 128.9, 130.2, 12},
+                                           // Pictures without outlines, and outlines whose
+                                           // disc is too small to draw.
+                                           CellCase{"DiscAlone", 3.3, 0, 0, 8},
+                                           CellCase{"LargeDiscAlone", 40.3, 0, 0, 8},
+                                           CellCase{"RingAlone", 0, 2.1, 3.4, 8},
+                                           CellCase{"TinyRingAlone", 0, -0.37, 0.63, 3}),
+                         [](const ::testing::TestParamInfo<CellCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CellTest, NothingForInvalidCells) {
     const float x[] = {10.2f, std::nanf(""), 1e12f};
@@ -396,9 +402,9 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
             draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x)
-                    EXPECT_LE(
-                        Error(img.at(x + 1, y), ground, 0xF0A010, mask[size_t(y) * kW + x] / 255.0),
-                        1)
+                    EXPECT_LE(Error(img.at(x + 1, y), ground, 0xF0A010,
+                                    mask[size_t(y) * kW + x] / 255.0),
+                              1)
                         << x << "," << y;
             EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
             EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
@@ -762,11 +768,11 @@ TEST(TextFaceTest, WholeTextsAreTheirDigitsBlendedInTurn) {
                 SCOPED_TRACE(testing::Message() << points << " pt " << text.toStdString());
                 Image whole(16 * int(text.size()) + 20, 40), digits(whole.width, whole.height);
                 ASSERT_TRUE(face.DrawDigits(whole.surface(), whole.all(), 5, 7, text, 0x2040C0));
-                face.ForEachDigitMask(
-                    5, 7, text, [&](int left, int top, const draw::TextFace::Mask& m) {
-                        draw::raster::BlendMask(digits.surface(), digits.all(), left, top, m.width,
-                                                m.height, m.alpha.data(), 0x2040C0);
-                    });
+                face.ForEachDigitMask(5, 7, text, [&](int left, int top,
+                                                      const draw::TextFace::Mask& m) {
+                    draw::raster::BlendMask(digits.surface(), digits.all(), left, top, m.width,
+                                            m.height, m.alpha.data(), 0x2040C0);
+                });
                 int inked = 0;
                 for (int y = 0; y < whole.height; ++y)
                     for (int x = 0; x < whole.width; ++x) {
