@@ -118,14 +118,16 @@ std::unique_ptr<FontFamily> FindFamily(const QString& name) {
     const auto laidOut64 = [&](const QString& t) {
         return std::lround(qt.horizontalAdvance(t) * 64);
     };
-    for (int l = 0; l < 10; ++l) {
-        if (laidOut64(kDigits.mid(l, 1)) != std::lround(sizedAdvances[l].x() * 64)) return nullptr;
+    std::array<long, 10> digit64;
+    for (int d = 0; d < 10; ++d) {
+        digit64[d] = laidOut64(kDigits.mid(d, 1));
+        if (digit64[d] != std::lround(sizedAdvances[d].x() * 64)) return nullptr;
+    }
+    for (int l = 0; l < 10; ++l)
         for (int r = 0; r < 10; ++r)
             if (laidOut64(kDigits.mid(l, 1) + kDigits.mid(r, 1)) !=
-                laidOut64(kDigits.mid(l, 1)) + laidOut64(kDigits.mid(r, 1)) +
-                    f->Kern64(l * 10 + r, ppem))
+                digit64[l] + digit64[r] + f->Kern64(l * 10 + r, ppem))
                 return nullptr;
-    }
     return f;
 }
 
