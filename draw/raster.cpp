@@ -1655,10 +1655,25 @@ void FillRows(const Surface& s, const Rect& area, uint32_t colour) {
 }
 
 #ifdef __x86_64__
-// The same with 256-bit stores: a picture's background is the largest fill.
+// The same with 256-bit stores: a picture's background is the largest fill. Each row's stores
+// are aligned, four to a step, once its pixels reach a 32-byte boundary; the pixels before
+// it and after the last whole vector are stored one by one.
 __attribute__((target("avx2"))) void FillWideRows(const Surface& s, const Rect& area,
                                                   uint32_t colour) {
-    FillRows(s, area, colour);
+    const __m256i v = _mm256_set1_epi32(int(colour));
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* p = s.bits + size_t(y) * s.stride + area.left;
+        uint32_t* const end = p + (area.right - area.left);
+        for (; p < end && reinterpret_cast<uintptr_t>(p) % 32; ++p) *p = colour;
+        for (; end - p >= 32; p += 32) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), v);
+        }
+        for (; end - p >= 8; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+        for (; p < end; ++p) *p = colour;
+    }
 }
 #endif
 

@@ -415,6 +415,28 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
     }
 }
 
+// Rows of 100 pixels start on every other 32-byte boundary; fills start and end at every
+// offset from one, before, across and after whole groups of vectors.
+TEST(FillTest, EveryRectangleSetsItsOwnPixelsAlone) {
+    for (const bool wide : {true, false}) {
+        draw::raster::UseWideVectors(wide);
+        for (int left = 0; left < 9; ++left)
+            for (const int width : {1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 71, 91}) {
+                SCOPED_TRACE(testing::Message() << (wide ? "wide" : "narrow") << ", from "
+                                                << left << ", " << width << " wide");
+                Image img(100, 4);
+                const draw::raster::Rect r{left, 1, left + width, 3};
+                draw::raster::FillRect(img.surface(), r, 0x2468AC);
+                for (int y = 0; y < img.height; ++y)
+                    for (int x = 0; x < img.width; ++x) {
+                        const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                        ASSERT_EQ(img.at(x, y), in ? 0xFF2468ACu : kGround) << x << "," << y;
+                    }
+            }
+    }
+    draw::raster::UseWideVectors(true);
+}
+
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
     Image img(20, 10);
     draw::raster::FillRect(img.surface(), {-5, 8, 5, 18}, 0x123456);
