@@ -939,7 +939,8 @@ inline void BlendCellPair(uint32_t* p, const uint8_t* w, const CellColours& c) {
 // - the pixels of a solid run weigh (256, 0): storing the disc's colour there is what a
 //   blend gives;
 // - the vector paths take only boxes whose pairs or quads lie wholly inside the clip
-//   rectangle; DrawCellClipped takes the rest pixel by pixel.
+//   rectangle; DrawCellClipped takes the rest pixel by pixel; the 512-bit kernels blend the
+//   same quads four to a vector, or two rows' octets or quads in one.
 // Neighbouring cells share pixels, and the next cell loads what this one has just stored:
 // each path reads and writes a pair or a quad at the same address and size as the next
 // cell's does, so that the store reaches the load without waiting for the cache; only a
@@ -1041,193 +1042,6 @@ bool DrawCellPairs(const Surface& s, const Rect& clip, const PlacedCell& c, uint
 }
 #endif
 
-#ifdef __x86_64__
-// The colours on 16-bit lanes, and the shuffles that give each channel its pixel's f or b:
-// toF and toB of pixels 0, 1 | 2, 3 from a quad's eight weight bytes in both halves, the
-// others of pixels 0, 1 (lo) and 2, 3 (hi) of each half from a pair of quads' weights
-// widened to 16 bits, a quad to each half.
-struct QuadColours {
-    __m256i fill, ring, toF, toB, loF, loB, hiF, hiB;
-};
-// In each half, the 16-bit word at byte a to the first pixel's four lanes and that at b to
-// the second's.
-__attribute__((target("avx2"), always_inline)) inline __m256i TwoWords(char a, char b) {
-    const char a1 = char(a + 1), b1 = char(b + 1);
-    return _mm256_setr_epi8(a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1,  //
-                            a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1);
-}
-__attribute__((target("avx2"), always_inline)) inline QuadColours MakeQuadColours(uint32_t fill,
-                                                                                  uint32_t ring) {
-    const char z = -128;  // a zero byte
-    return {_mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(fill)))),
-            _mm256_broadcastq_epi64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(ring)))),
-            _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 2, z, 2, z, 2, z, 2, z,  //
-                             4, z, 4, z, 4, z, 4, z, 6, z, 6, z, 6, z, 6, z),
-            _mm256_setr_epi8(1, z, 1, z, 1, z, 1, z, 3, z, 3, z, 3, z, 3, z,  //
-                             5, z, 5, z, 5, z, 5, z, 7, z, 7, z, 7, z, 7, z),
-            TwoWords(0, 4),
-            TwoWords(2, 6),
-            TwoWords(8, 12),
-            TwoWords(10, 14)};
-}
-// The blend of pixels on 16-bit lanes, with BlendCell's result. The sum
-// k p + f fill + b ring + 128 is taken as 256 p + 128 + f (fill - p) + b (ring - p) (`base`
-// holds the first two): the products wrap around 2^16, the sum does not.
-__attribute__((target("avx2"), always_inline)) inline __m256i BlendLanes(__m256i px, __m256i base,
-                                                                         __m256i f, __m256i b,
-                                                                         const QuadColours& c) {
-    __m256i sum = _mm256_add_epi16(base, _mm256_mullo_epi16(_mm256_sub_epi16(c.fill, px), f));
-    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(_mm256_sub_epi16(c.ring, px), b));
-    return _mm256_srli_epi16(sum, 8);
-}
-// Pixels x .. x + 3 under the weights at w.
-__attribute__((target("avx2"), always_inline)) inline void BlendCellQuad(uint32_t* p,
-                                                                         const uint8_t* w,
-                                                                         const QuadColours& c) {
-    int64_t bytes;
-    std::memcpy(&bytes, w, 8);
-    const __m256i wt = _mm256_set1_epi64x(bytes);
-    __m256i f = _mm256_shuffle_epi8(wt, c.toF), b = _mm256_shuffle_epi8(wt, c.toB);
-    f = _mm256_add_epi16(f, _mm256_srli_epi16(f, 7));
-    b = _mm256_add_epi16(b, _mm256_srli_epi16(b, 7));
-    __m128i* at = reinterpret_cast<__m128i*>(p);
-    const __m256i px = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
-    const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(128));
-    const __m256i sum = BlendLanes(px, base, f, b, c);
-    _mm_storeu_si128(
-        at, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
-}
-// Two quads of pixels `px` (one in each half) under their weights widened together (`wt`):
-// the halves keep the quads apart, and unpacking each half's bytes low and high keeps them
-// in order for the pack.
-__attribute__((target("avx2"), always_inline)) inline __m256i BlendQuadPair(__m256i px, __m256i wt,
-                                                                            const QuadColours& c) {
-    wt = _mm256_add_epi16(wt, _mm256_srli_epi16(wt, 7));
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi8(-128);
-    // A byte p unpacked above a byte of 128 is the lane 256 p + 128.
-    const __m256i lo =
-        BlendLanes(_mm256_unpacklo_epi8(px, zero), _mm256_unpacklo_epi8(half, px),
-                   _mm256_shuffle_epi8(wt, c.loF), _mm256_shuffle_epi8(wt, c.loB), c);
-    const __m256i hi =
-        BlendLanes(_mm256_unpackhi_epi8(px, zero), _mm256_unpackhi_epi8(half, px),
-                   _mm256_shuffle_epi8(wt, c.hiF), _mm256_shuffle_epi8(wt, c.hiB), c);
-    return _mm256_packus_epi16(lo, hi);
-}
-// Pixels x .. x + 7 under the weights at w, loaded and stored as one vector.
-__attribute__((target("avx2"), always_inline)) inline void BlendCellOctet(uint32_t* p,
-                                                                          const uint8_t* w,
-                                                                          const QuadColours& c) {
-    __m256i* at = reinterpret_cast<__m256i*>(p);
-    _mm256_storeu_si256(
-        at, BlendQuadPair(
-                _mm256_loadu_si256(at),
-                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w))), c));
-}
-// The quads at p0 and p1 (of different rows) under the weights at w0 and w1, each loaded
-// and stored on its own.
-__attribute__((target("avx2"), always_inline)) inline void BlendTwoQuads(
-    uint32_t* p0, const uint8_t* w0, uint32_t* p1, const uint8_t* w1, const QuadColours& c) {
-    const __m128i wt = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w0)),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w1)));
-    __m128i *at0 = reinterpret_cast<__m128i*>(p0), *at1 = reinterpret_cast<__m128i*>(p1);
-    const __m256i out =
-        BlendQuadPair(_mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at0)),
-                                              _mm_loadu_si128(at1), 1),
-                      _mm256_cvtepu8_epi16(wt), c);
-    _mm_storeu_si128(at0, _mm256_castsi256_si128(out));
-    _mm_storeu_si128(at1, _mm256_extracti128_si256(out, 1));
-}
-// n quads from x, two at a time.
-__attribute__((target("avx2"), always_inline)) inline void BlendCellQuads(uint32_t* p,
-                                                                          const uint8_t* w, int n,
-                                                                          const QuadColours& c) {
-    for (; n >= 2; n -= 2, p += 8, w += 16) BlendCellOctet(p, w, c);
-    if (n) BlendCellQuad(p, w, c);
-}
-
-// Rows of Quads quads; with an odd number, the last quads of two rows are blended together.
-template <int Quads>
-__attribute__((target("avx2"), always_inline)) inline void CellQuadRows(uint32_t* p, int stride,
-                                                                        const uint8_t* row,
-                                                                        int rowBytes, int h,
-                                                                        const QuadColours& c) {
-    constexpr int even = Quads & ~1;
-    int e = 0;
-    if constexpr (Quads & 1)
-        for (; e + 2 <= h; e += 2, p += 2 * stride, row += 2 * rowBytes) {
-            BlendCellQuads(p, row, even, c);
-            BlendCellQuads(p + stride, row + rowBytes, even, c);
-            BlendTwoQuads(p + 4 * even, row + 8 * even, p + stride + 4 * even,
-                          row + rowBytes + 8 * even, c);
-        }
-    for (; e < h; ++e, p += stride, row += rowBytes) BlendCellQuads(p, row, Quads, c);
-}
-
-// Whole quads of pixels from a column that is a multiple of four, as DrawCellPairs draws
-// pairs, with 256-bit vectors.
-__attribute__((target("avx2"), always_inline)) inline void DrawCellQuads(
-    const Surface& s, const PlacedCell& c, int first, int quads, uint32_t fill, uint32_t ring) {
-    const QuadColours colours = MakeQuadColours(fill, ring);
-    uint32_t* p = s.bits + size_t(c.y0) * s.stride + first;
-    const uint8_t* row = c.row + 2 * (first - c.x0);
-    const int rowBytes = RowBytes(c.w);
-    // Up to twelve quads a row, blending a solid run and the empty corners costs less than
-    // finding them in each row.
-    switch (quads) {
-        case 1:
-            CellQuadRows<1>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 2:
-            CellQuadRows<2>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 3:
-            CellQuadRows<3>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 4:
-            CellQuadRows<4>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 5:
-            CellQuadRows<5>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 6:
-            CellQuadRows<6>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 7:
-            CellQuadRows<7>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 8:
-            CellQuadRows<8>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 9:
-            CellQuadRows<9>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 10:
-            CellQuadRows<10>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 11:
-            CellQuadRows<11>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        case 12:
-            CellQuadRows<12>(p, s.stride, row, rowBytes, c.h, colours);
-            break;
-        default:
-            for (int e = 0; e < c.h; ++e, p += s.stride, row += rowBytes) {
-                const RowGroups g = GroupsOf(c, e, first, quads, 2);
-                BlendCellQuads(p + 4 * g.k0, row + 8 * g.k0, g.a - g.k0, colours);
-                std::fill(p + 4 * g.a, p + 4 * g.z, fill);
-                BlendCellQuads(p + 4 * g.z, row + 8 * g.z, g.k1 - g.z, colours);
-            }
-    }
-}
-
-// The switch behind UseWideVectors and WideVectorsOn, set at its first use: the processor's
-// features are known only once the program runs.
-bool& WideVectorsSwitch() {
-    static bool on = __builtin_cpu_supports("avx2");
-    return on;
-}
-#endif
-
 // A cell without the processor's wide vectors, or with them where its quads would leave
 // the clip rectangle.
 void DrawNarrowCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
@@ -1236,43 +1050,6 @@ void DrawNarrowCell(const Surface& s, const Rect& clip, const PlacedCell& c, uin
     if (DrawCellPairs(s, clip, c, fill, ring)) return;
 #endif
     DrawCellClipped(s, clip, c, fill, ring);
-}
-
-#ifdef __x86_64__
-__attribute__((target("avx2"), always_inline)) inline void DrawWideCell(
-    const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill, uint32_t ring) {
-    int first = c.x0 & ~3, quads = (c.x0 + c.w - first + 3) >> 2;
-    if (!c.runs && ((c.w + 3) >> 2) < quads) first = c.x0, quads = (c.w + 3) >> 2;
-    if (GroupsInside(clip, c, first, quads, 4))
-        DrawCellQuads(s, c, first, quads, fill, ring);
-    else
-        DrawNarrowCell(s, clip, c, fill, ring);
-}
-__attribute__((target("avx2"))) void DrawWideCellOutOfLine(const Surface& s, const Rect& clip,
-                                                           const PlacedCell& c, uint32_t fill,
-                                                           uint32_t ring) {
-    DrawWideCell(s, clip, c, fill, ring);
-}
-#endif
-
-void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
-              uint32_t ring) {
-    if (!c.w) return;
-#ifdef __x86_64__
-    if (WideVectorsOn()) {
-        DrawWideCellOutOfLine(s, clip, c, fill, ring);
-        return;
-    }
-#endif
-    DrawNarrowCell(s, clip, c, fill, ring);
-}
-
-// One cell of a stamp about (cx, cy), which an int holds.
-void DrawCellAt(const Surface& s, const Rect& clip, CellStampEntry& entry, double cx, double cy,
-                uint32_t fill, uint32_t ring) {
-    const Snapped at = Snap(entry.stamp.steps, cx, cy);
-    DrawCell(s, clip, Place(entry.stamp, CellBox(entry, at.centre), at.ix, at.iy), Opaque(fill),
-             Opaque(ring));
 }
 
 // A cell as its stamp takes it: a disc of 0 where there is none, and a ring from hole to
@@ -1309,18 +1086,47 @@ inline bool PlaceInRow(CellStampEntry& entry, const Snapped& line, double cx, Pl
 }
 
 #ifdef __x86_64__
-// FillCellRow's loop with the cells' quads drawn inline.
-__attribute__((target("avx2"))) void WideCellRow(const Surface& s, const Rect& clip,
-                                                 CellStampEntry& entry, const Snapped& line,
-                                                 const float* x, const uint32_t* fill,
-                                                 const uint32_t* ring, int count) {
-    for (int i = 0; i < count; ++i) {
-        PlacedCell c;
-        if (PlaceInRow(entry, line, x[i], c))
-            DrawWideCell(s, clip, c, Opaque(fill[i]), Opaque(ring[i]));
-    }
-}
+// The cell kernels for 256-bit vectors and, where the processor has AVX-512BW, for 512-bit
+// ones, which blend sixteen pixels at a time in the same arithmetic.
+namespace wide256 {
+#define KERNEL __attribute__((target("avx2")))
+#define KERNEL_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define KERNEL_SIXTEENS 0
+#include "draw/cell_kernels.inc"
+#undef KERNEL
+#undef KERNEL_INLINE
+#undef KERNEL_SIXTEENS
+}  // namespace wide256
+namespace wide512 {
+#define KERNEL __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
+#define KERNEL_INLINE \
+    __attribute__((target("avx2,avx512f,avx512bw,avx512vl"), always_inline)) inline
+#define KERNEL_SIXTEENS 1
+#include "draw/cell_kernels.inc"
+#undef KERNEL
+#undef KERNEL_INLINE
+#undef KERNEL_SIXTEENS
+}  // namespace wide512
 #endif
+
+void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t fill,
+              uint32_t ring) {
+    if (!c.w) return;
+#ifdef __x86_64__
+    if (VectorsInUse() == Vectors::k512)
+        return wide512::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+    if (WideVectorsOn()) return wide256::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+#endif
+    DrawNarrowCell(s, clip, c, fill, ring);
+}
+
+// One cell of a stamp about (cx, cy), which an int holds.
+void DrawCellAt(const Surface& s, const Rect& clip, CellStampEntry& entry, double cx, double cy,
+                uint32_t fill, uint32_t ring) {
+    const Snapped at = Snap(entry.stamp.steps, cx, cy);
+    DrawCell(s, clip, Place(entry.stamp, CellBox(entry, at.centre), at.ix, at.iy), Opaque(fill),
+             Opaque(ring));
+}
 
 // The lines y = cy + k - frac(cy) .. of one disc, from its top pixel row to its bottom
 // one: every cell of a row of cells shares them, so they are kept for the last centre
@@ -1517,10 +1323,9 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__
-    if (WideVectorsOn()) {
-        WideCellRow(s, clip, entry, line, x, fill, ring, count);
-        return;
-    }
+    if (VectorsInUse() == Vectors::k512)
+        return wide512::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+    if (WideVectorsOn()) return wide256::WideCellRow(s, clip, entry, line, x, fill, ring, count);
 #endif
     for (int i = 0; i < count; ++i) {
         PlacedCell c;
@@ -1529,20 +1334,35 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     }
 }
 
-void UseWideVectors(bool on) {
+namespace {
+
+// The processor's widest vectors, known only once the program runs.
+Vectors Widest() {
 #ifdef __x86_64__
-    WideVectorsSwitch() = on && __builtin_cpu_supports("avx2");
-#else
-    (void)on;
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        return Vectors::k512;
+    if (__builtin_cpu_supports("avx2")) return Vectors::k256;
 #endif
+    return Vectors::k128;
+}
+
+Vectors& VectorsSwitch() {
+    static Vectors widest = Widest();
+    return widest;
+}
+
+}  // namespace
+
+void UseVectors(Vectors widest) {
+    VectorsSwitch() = std::min(widest, Widest());
+}
+
+Vectors VectorsInUse() {
+    return VectorsSwitch();
 }
 
 bool WideVectorsOn() {
-#ifdef __x86_64__
-    return WideVectorsSwitch();
-#else
-    return false;
-#endif
+    return VectorsSwitch() >= Vectors::k256;
 }
 
 namespace {

@@ -65,10 +65,14 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout);
 
-// Whether cells and masks may be blended, rectangles filled and stretches copied with the
-// processor's 256-bit vectors where it has them (the default); the narrower path gives the
-// same pixels, which the tests check by turning them off.
-void UseWideVectors(bool on);
+// The widest vectors the drawing may use, at most the processor's own (the default): 512
+// bits blend cells where it has AVX-512BW, 256 bits blend cells and masks, fill rectangles
+// and copy stretches where it has AVX2. Every width gives the same pixels, which the tests
+// check by narrowing it.
+enum class Vectors { k128, k256, k512 };
+void UseVectors(Vectors widest);
+Vectors VectorsInUse();
+// Whether 256-bit vectors or wider are in use.
 bool WideVectorsOn();
 
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),

@@ -72,6 +72,14 @@ TEST(DiscAreaTest, PixelsOfADiscAddUpToItsArea) {
 
 constexpr uint32_t kGround = 0xFF204060, kInk = 0xC0E010;
 
+using draw::raster::Vectors;
+// Every width of vectors, widest first (at most the processor's); each test that narrows them
+// leaves the widest in use.
+constexpr Vectors kWidths[] = {Vectors::k512, Vectors::k256, Vectors::k128};
+const char* WidthName(Vectors v) {
+    return v == Vectors::k512 ? "512-bit" : v == Vectors::k256 ? "256-bit" : "128-bit";
+}
+
 struct Image {
     int width, height;
     std::vector<uint32_t> px;
@@ -302,9 +310,9 @@ TEST_P(CellTest, RowCellByCellAndClippedAgree) {
         }
 }
 
-// The processor's wide vectors, where it has them, and the narrower path: the same pixels,
-// with the cell boxes made by each (cells of four other sizes push out the table of one).
-TEST_P(CellTest, WideAndNarrowVectorsAgree) {
+// Every width of vectors the processor has, and the narrowest path: the same pixels, with the
+// cell boxes made by each (cells of four other sizes push out the table of one).
+TEST_P(CellTest, EveryWidthOfVectorsAgrees) {
     const CellCase c = GetParam();
     const CellRowScene scene(std::max(c.disc, c.rout));
     const auto forget = [&] {
@@ -313,16 +321,16 @@ TEST_P(CellTest, WideAndNarrowVectorsAgree) {
             draw::raster::FillDiscAndRing(other.surface(), other.all(), 2, 2, c.disc + k, kInk,
                                           c.rin + k, c.rout + k, kInk);
     };
-    Image wide(scene.width, scene.height);
-    Image narrow(scene.width, scene.height);
-    draw::raster::UseWideVectors(true);
-    forget();
-    scene.Draw(wide.surface(), wide.all(), c);
-    draw::raster::UseWideVectors(false);
-    forget();
-    scene.Draw(narrow.surface(), narrow.all(), c);
-    draw::raster::UseWideVectors(true);
-    EXPECT_EQ(wide.px, narrow.px);
+    std::vector<Image> drawn;
+    for (const Vectors v : kWidths) {
+        draw::raster::UseVectors(v);
+        forget();
+        drawn.emplace_back(scene.width, scene.height);
+        scene.Draw(drawn.back().surface(), drawn.back().all(), c);
+    }
+    draw::raster::UseVectors(Vectors::k512);
+    for (size_t k = 0; k + 1 < drawn.size(); ++k)
+        EXPECT_EQ(drawn[k].px, drawn.back().px) << WidthName(kWidths[k]);
 }
 
 // Drawn tile by tile, nearly every box leaves its tile and is blended pixel by pixel, from
@@ -331,8 +339,8 @@ TEST_P(CellTest, WideAndNarrowVectorsAgree) {
 TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
     const CellCase c = GetParam();
     const CellRowScene scene(std::max(c.disc, c.rout));
-    for (const bool wide : {true, false}) {
-        draw::raster::UseWideVectors(wide);
+    for (const Vectors v : kWidths) {
+        draw::raster::UseVectors(v);
         Image whole(scene.width, scene.height);
         Image tiled(scene.width, scene.height);
         scene.Draw(whole.surface(), whole.all(), c);
@@ -342,9 +350,9 @@ TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
                            {left, top, std::min(left + 5, scene.width),
                             std::min(top + 3, scene.height)},
                            c);
-        EXPECT_EQ(whole.px, tiled.px) << (wide ? "wide" : "narrow");
+        EXPECT_EQ(whole.px, tiled.px) << WidthName(v);
     }
-    draw::raster::UseWideVectors(true);
+    draw::raster::UseVectors(Vectors::k512);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
@@ -388,15 +396,15 @@ TEST(CellTest, NothingForInvalidCells) {
 
 // Wide masks are blended several pixels at a time: every level, on rows whose width leaves
 // a remainder after groups of eight and of four, over two grounds, with the processor's
-// wide vectors and without them alike.
+// vectors of every width alike.
 TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
     constexpr int kW = 37, kH = 8;
     std::vector<uint8_t> mask(size_t(kW) * kH);
     for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
     for (const uint32_t ground : {0x000000u, 0x8040C0u}) {
-        std::vector<uint32_t> drawn[2];
-        for (const bool wide : {true, false}) {
-            draw::raster::UseWideVectors(wide);
+        std::vector<std::vector<uint32_t>> drawn;
+        for (const Vectors v : kWidths) {
+            draw::raster::UseVectors(v);
             Image img(kW + 3, kH);
             draw::raster::FillRect(img.surface(), img.all(), ground);
             draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
@@ -408,22 +416,23 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
                         << x << "," << y;
             EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
             EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
-            drawn[wide] = img.px;
+            drawn.push_back(img.px);
         }
-        draw::raster::UseWideVectors(true);
-        EXPECT_EQ(drawn[0], drawn[1]);
+        draw::raster::UseVectors(Vectors::k512);
+        for (size_t k = 0; k + 1 < drawn.size(); ++k)
+            EXPECT_EQ(drawn[k], drawn.back()) << WidthName(kWidths[k]);
     }
 }
 
 // Rows of 100 pixels start on every other 32-byte boundary; fills start and end at every
 // offset from one, before, across and after whole groups of vectors.
 TEST(FillTest, EveryRectangleSetsItsOwnPixelsAlone) {
-    for (const bool wide : {true, false}) {
-        draw::raster::UseWideVectors(wide);
+    for (const Vectors v : kWidths) {
+        draw::raster::UseVectors(v);
         for (int left = 0; left < 9; ++left)
             for (const int width : {1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 71, 91}) {
-                SCOPED_TRACE(testing::Message() << (wide ? "wide" : "narrow") << ", from "
-                                                << left << ", " << width << " wide");
+                SCOPED_TRACE(testing::Message()
+                             << WidthName(v) << ", from " << left << ", " << width << " wide");
                 Image img(100, 4);
                 const draw::raster::Rect r{left, 1, left + width, 3};
                 draw::raster::FillRect(img.surface(), r, 0x2468AC);
@@ -434,7 +443,7 @@ TEST(FillTest, EveryRectangleSetsItsOwnPixelsAlone) {
                     }
             }
     }
-    draw::raster::UseWideVectors(true);
+    draw::raster::UseVectors(Vectors::k512);
 }
 
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {

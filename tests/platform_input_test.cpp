@@ -447,7 +447,8 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
     for (const bool wide : {true, false})
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (wide ? ", wide" : ", narrow"));
-            draw::raster::UseWideVectors(wide);
+            draw::raster::UseVectors(wide ? draw::raster::Vectors::k256
+                                          : draw::raster::Vectors::k128);
             TBitmap dst;
             Untouched(dst, 320, 7);
             EXPECT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 7, src.Canvas()->Handle(),
@@ -466,7 +467,7 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
                 }
             EXPECT_EQ(wrong, 0);
         }
-    draw::raster::UseWideVectors(true);
+    draw::raster::UseVectors(draw::raster::Vectors::k512);
 }
 
 TEST(PlatformStretchBlt, OnlyCopiesAndTheSourceMayBeTheDestination) {
