@@ -1,9 +1,12 @@
 #include "draw/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,32 +19,38 @@ namespace {
 class Out {
   public:
     explicit Out(QByteArray& bytes) : b_(bytes) {}
-    Out& operator<<(const char* s) {
-        b_.append(s);
-        return *this;
-    }
-    Out& operator<<(const std::string& s) {
-        b_.append(s.data(), static_cast<qsizetype>(s.size()));
+    Out& operator<<(std::string_view s) {
+        std::memcpy(Room(s.size()), s.data(), s.size());
+        used_ += s.size();
         return *this;
     }
     Out& operator<<(long long v) {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        b_.append(buf, r.ptr - buf);
+        char* at = Room(kNumber);
+        used_ += std::to_chars(at, at + kNumber, v).ptr - at;
         return *this;
     }
     Out& operator<<(int v) { return *this << static_cast<long long>(v); }
     // Whole numbers without a fraction, as the shortest text that reads back the same.
     Out& Number(double v) {
         if (v == std::floor(v) && std::fabs(v) < 1e15) return *this << static_cast<long long>(v);
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        b_.append(buf, r.ptr - buf);
+        char* at = Room(kNumber);
+        used_ += std::to_chars(at, at + kNumber, v).ptr - at;
         return *this;
     }
+    // The bytes end at what was written.
+    void Finish() { b_.resize(static_cast<qsizetype>(used_)); }
 
   private:
+    static constexpr size_t kNumber = 32;  // the longest number, a double's shortest text
+    // Where the next n bytes go: the bytes grow ahead of the text, and a call per piece of
+    // text into the byte array cost more than writing it.
+    char* Room(size_t n) {
+        if (used_ + n > size_t(b_.size()))
+            b_.resize(static_cast<qsizetype>(std::max(2 * used_, used_ + n + 4096)));
+        return b_.data() + used_;
+    }
     QByteArray& b_;
+    size_t used_ = 0;
 };
 
 // 0xRRGGBB of a colour word, system colours resolved as the screen shows them.
@@ -195,7 +204,8 @@ QByteArray SvgBytes(const TMetafile& metafile) {
     }
 
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(512 + 64 * classes.size()));
+    // Room for what a picture's elements take; Out grows it if they take more.
+    bytes.resize(static_cast<qsizetype>(512 + 64 * classes.size()));
     Out out(bytes);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << metafile.Width()
@@ -230,6 +240,7 @@ QByteArray SvgBytes(const TMetafile& metafile) {
     }
     group.Close();
     out << "</svg>\n";
+    out.Finish();
     bytes.squeeze();
     return bytes;
 }
