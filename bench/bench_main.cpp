@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/cases.h"
+#include "draw/raster.h"
 #include "platform/system_calls.h"
 
 namespace {
@@ -77,6 +78,14 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     vcl::Application()->SetTitle("Lodra");
     benchmark::Initialize(&argc, argv);
+    // LODRA_BENCH_VECTORS=256 (or 128) measures as on a processor without the wider vectors.
+    if (const QByteArray bits = qgetenv("LODRA_BENCH_VECTORS"); !bits.isEmpty()) {
+        using draw::raster::Vectors;
+        draw::raster::UseVectors(bits == "128"   ? Vectors::k128
+                                 : bits == "256" ? Vectors::k256
+                                                 : Vectors::k512);
+    }
+    std::printf("vectors: %d bits\n", 128 << int(draw::raster::VectorsInUse()));
 
     std::vector<std::unique_ptr<Tform1>> windows;
     bench::Windows w;
