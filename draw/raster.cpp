@@ -1085,9 +1085,44 @@ inline bool PlaceInRow(CellStampEntry& entry, const Snapped& line, double cx, Pl
     return c.w > 0;
 }
 
+// BlendMask's arithmetic on pixels [i, end) of a row whose pixel x has the coverage a[0]:
+// four at a time on 16-bit lanes, weights of 0 as well (they keep the pixel, and skipping
+// them cost more in mispredicted branches), then one by one.
+[[gnu::always_inline]] inline void BlendMaskPixels(uint32_t* row, const uint8_t* a, int x, int i,
+                                                   int end, uint32_t colour) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= end; i += 4) {
+        int32_t bytes;
+        std::memcpy(&bytes, a + (i - x), 4);
+        __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+        wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
+        wt = _mm_unpacklo_epi16(wt, wt);
+        const __m128i w01 = _mm_unpacklo_epi32(wt, wt), w23 = _mm_unpackhi_epi32(wt, wt);
+        __m128i* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i px = _mm_loadu_si128(at);
+        const auto blend = [&](__m128i p, __m128i wv) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wv)),
+                                              _mm_add_epi16(_mm_mullo_epi16(c, wv), half));
+            return _mm_srli_epi16(sum, 8);
+        };
+        const __m128i lo = blend(_mm_unpacklo_epi8(px, zero), w01);
+        const __m128i hi = blend(_mm_unpackhi_epi8(px, zero), w23);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < end; ++i) {
+        const uint32_t v = a[i - x];
+        if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
+    }
+}
+
 #ifdef __x86_64__
-// The cell kernels for 256-bit vectors and, where the processor has AVX-512BW, for 512-bit
-// ones, which blend sixteen pixels at a time in the same arithmetic.
+// The kernels of cells and masks for 256-bit vectors and, where the processor has
+// AVX-512BW, for 512-bit ones, which blend sixteen pixels at a time in the same arithmetic.
 namespace wide256 {
 #define KERNEL __attribute__((target("avx2")))
 #define KERNEL_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -1365,100 +1400,15 @@ bool WideVectorsOn() {
     return VectorsSwitch() >= Vectors::k256;
 }
 
-namespace {
-
-#ifdef __x86_64__
-// Pixels on 16-bit lanes under 8-bit coverages w on the same lanes, in colour c.
-__attribute__((target("avx2"), always_inline)) inline __m256i BlendMaskLanes(__m256i p, __m256i w,
-                                                                             __m256i c) {
-    w = _mm256_add_epi16(w, _mm256_srli_epi16(w, 7));
-    const __m256i sum =
-        _mm256_add_epi16(_mm256_mullo_epi16(p, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
-                         _mm256_add_epi16(_mm256_mullo_epi16(c, w), _mm256_set1_epi16(128)));
-    return _mm256_srli_epi16(sum, 8);
-}
-#endif
-
-// BlendMask's arithmetic on pixels [i, end) of a row whose pixel x has the coverage a[0]:
-// four at a time on 16-bit lanes, weights of 0 as well (they keep the pixel, and skipping
-// them cost more in mispredicted branches), then one by one.
-[[gnu::always_inline]] inline void BlendMaskPixels(uint32_t* row, const uint8_t* a, int x, int i,
-                                                   int end, uint32_t colour) {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
-    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    for (; i + 4 <= end; i += 4) {
-        int32_t bytes;
-        std::memcpy(&bytes, a + (i - x), 4);
-        __m128i wt = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
-        wt = _mm_add_epi16(wt, _mm_srli_epi16(wt, 7));
-        wt = _mm_unpacklo_epi16(wt, wt);
-        const __m128i w01 = _mm_unpacklo_epi32(wt, wt), w23 = _mm_unpackhi_epi32(wt, wt);
-        __m128i* at = reinterpret_cast<__m128i*>(row + i);
-        const __m128i px = _mm_loadu_si128(at);
-        const auto blend = [&](__m128i p, __m128i wv) {
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wv)),
-                                              _mm_add_epi16(_mm_mullo_epi16(c, wv), half));
-            return _mm_srli_epi16(sum, 8);
-        };
-        const __m128i lo = blend(_mm_unpacklo_epi8(px, zero), w01);
-        const __m128i hi = blend(_mm_unpackhi_epi8(px, zero), w23);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-    }
-#endif
-    for (; i < end; ++i) {
-        const uint32_t v = a[i - x];
-        if (v) row[i] = Blend(row[i], colour, v + (v >> 7));
-    }
-}
-
-#ifdef __x86_64__
-// The whole mask eight pixels at a time while eight remain of a row, in one call: a text's
-// mask is a few octets wide, and a call per row cost about as much as blending them.
-__attribute__((target("avx2"))) void BlendMaskWide(const Surface& s, const Rect& area, int x, int y,
-                                                   int w, const uint8_t* alpha, uint32_t colour) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    // Weight bytes to the lanes of pixels 0, 1 | 4, 5 (lo) and 2, 3 | 6, 7 (hi), as the
-    // pixels unpack in each half.
-    const char z = -128;  // a zero byte
-    const __m256i toLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,  //
-                                          4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
-    const __m256i toHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
-                                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
-    for (int j = area.top; j < area.bottom; ++j) {
-        const uint8_t* a = alpha + size_t(j - y) * w;
-        uint32_t* row = s.bits + size_t(j) * s.stride;
-        int i = area.left;
-        for (; i + 8 <= area.right; i += 8) {
-            int64_t bytes;
-            std::memcpy(&bytes, a + (i - x), 8);
-            const __m256i wt = _mm256_set1_epi64x(bytes);
-            __m256i* at = reinterpret_cast<__m256i*>(row + i);
-            const __m256i px = _mm256_loadu_si256(at);
-            const __m256i lo =
-                BlendMaskLanes(_mm256_unpacklo_epi8(px, zero), _mm256_shuffle_epi8(wt, toLo), c);
-            const __m256i hi =
-                BlendMaskLanes(_mm256_unpackhi_epi8(px, zero), _mm256_shuffle_epi8(wt, toHi), c);
-            _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
-        }
-        if (i < area.right) BlendMaskPixels(row, a, x, i, area.right, colour);
-    }
-}
-#endif
-
-}  // namespace
-
 void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, const uint8_t* alpha,
                uint32_t rgb) {
     const Rect area = clip & s.Bounds() & Rect{x, y, x + w, y + h};
     if (area.Empty()) return;
     const uint32_t colour = Opaque(rgb);
 #ifdef __x86_64__
-    if (WideVectorsOn()) return BlendMaskWide(s, area, x, y, w, alpha, colour);
+    if (VectorsInUse() == Vectors::k512)
+        return wide512::BlendMaskWide(s, area, x, y, w, alpha, colour);
+    if (WideVectorsOn()) return wide256::BlendMaskWide(s, area, x, y, w, alpha, colour);
 #endif
     for (int j = area.top; j < area.bottom; ++j)
         BlendMaskPixels(s.bits + size_t(j) * s.stride, alpha + size_t(j - y) * w, x, area.left,

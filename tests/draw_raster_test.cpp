@@ -395,32 +395,36 @@ TEST(CellTest, NothingForInvalidCells) {
 }
 
 // Wide masks are blended several pixels at a time: every level, on rows whose width leaves
-// a remainder after groups of eight and of four, over two grounds, with the processor's
-// vectors of every width alike.
+// a remainder after groups of sixteen, eight and four, over two grounds, with the
+// processor's vectors of every width alike.
 TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
-    constexpr int kW = 37, kH = 8;
-    std::vector<uint8_t> mask(size_t(kW) * kH);
-    for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
-    for (const uint32_t ground : {0x000000u, 0x8040C0u}) {
-        std::vector<std::vector<uint32_t>> drawn;
-        for (const Vectors v : kWidths) {
-            draw::raster::UseVectors(v);
-            Image img(kW + 3, kH);
-            draw::raster::FillRect(img.surface(), img.all(), ground);
-            draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(), 0xF0A010);
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x)
-                    EXPECT_LE(Error(img.at(x + 1, y), ground, 0xF0A010,
-                                    mask[size_t(y) * kW + x] / 255.0),
-                              1)
-                        << x << "," << y;
-            EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
-            EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
-            drawn.push_back(img.px);
+    constexpr int kH = 8;
+    for (const int kW : {29, 37}) {
+        std::vector<uint8_t> mask(size_t(kW) * kH);
+        for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
+        for (const uint32_t ground : {0x000000u, 0x8040C0u}) {
+            SCOPED_TRACE(testing::Message() << kW << " wide on " << std::hex << ground);
+            std::vector<std::vector<uint32_t>> drawn;
+            for (const Vectors v : kWidths) {
+                draw::raster::UseVectors(v);
+                Image img(kW + 3, kH);
+                draw::raster::FillRect(img.surface(), img.all(), ground);
+                draw::raster::BlendMask(img.surface(), img.all(), 1, 0, kW, kH, mask.data(),
+                                        0xF0A010);
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        EXPECT_LE(Error(img.at(x + 1, y), ground, 0xF0A010,
+                                        mask[size_t(y) * kW + x] / 255.0),
+                                  1)
+                            << x << "," << y;
+                EXPECT_EQ(img.at(0, 0), 0xFF000000u | ground);
+                EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
+                drawn.push_back(img.px);
+            }
+            draw::raster::UseVectors(Vectors::k512);
+            for (size_t k = 0; k + 1 < drawn.size(); ++k)
+                EXPECT_EQ(drawn[k], drawn.back()) << WidthName(kWidths[k]);
         }
-        draw::raster::UseVectors(Vectors::k512);
-        for (size_t k = 0; k + 1 < drawn.size(); ++k)
-            EXPECT_EQ(drawn[k], drawn.back()) << WidthName(kWidths[k]);
     }
 }
 
