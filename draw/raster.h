@@ -66,7 +66,7 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  double rout);
 
 // The widest vectors the drawing may use, at most the processor's own (the default): 512
-// bits blend cells where it has AVX-512BW, 256 bits blend cells and masks, fill rectangles
+// bits blend cells and masks where it has AVX-512BW, 256 bits blend them, fill rectangles
 // and copy stretches where it has AVX2. Every width gives the same pixels, which the tests
 // check by narrowing it.
 enum class Vectors { k128, k256, k512 };
