@@ -1148,9 +1148,11 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
               uint32_t ring) {
     if (!c.w) return;
 #ifdef __x86_64__
-    if (VectorsInUse() == Vectors::k512)
-        return wide512::DrawWideCellOutOfLine(s, clip, c, fill, ring);
-    if (WideVectorsOn()) return wide256::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+    switch (VectorsInUse()) {
+        case Vectors::k512: return wide512::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        case Vectors::k256: return wide256::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        case Vectors::k128: break;
+    }
 #endif
     DrawNarrowCell(s, clip, c, fill, ring);
 }
@@ -1358,9 +1360,11 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     // The centre line's snapped step is the same for the whole row.
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__
-    if (VectorsInUse() == Vectors::k512)
-        return wide512::WideCellRow(s, clip, entry, line, x, fill, ring, count);
-    if (WideVectorsOn()) return wide256::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+    switch (VectorsInUse()) {
+        case Vectors::k512: return wide512::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        case Vectors::k256: return wide256::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        case Vectors::k128: break;
+    }
 #endif
     for (int i = 0; i < count; ++i) {
         PlacedCell c;
@@ -1406,9 +1410,11 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     if (area.Empty()) return;
     const uint32_t colour = Opaque(rgb);
 #ifdef __x86_64__
-    if (VectorsInUse() == Vectors::k512)
-        return wide512::BlendMaskWide(s, area, x, y, w, alpha, colour);
-    if (WideVectorsOn()) return wide256::BlendMaskWide(s, area, x, y, w, alpha, colour);
+    switch (VectorsInUse()) {
+        case Vectors::k512: return wide512::BlendMaskWide(s, area, x, y, w, alpha, colour);
+        case Vectors::k256: return wide256::BlendMaskWide(s, area, x, y, w, alpha, colour);
+        case Vectors::k128: break;
+    }
 #endif
     for (int j = area.top; j < area.bottom; ++j)
         BlendMaskPixels(s.bits + size_t(j) * s.stride, alpha + size_t(j - y) * w, x, area.left,
