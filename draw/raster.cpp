@@ -1149,9 +1149,12 @@ void DrawCell(const Surface& s, const Rect& clip, const PlacedCell& c, uint32_t 
     if (!c.w) return;
 #ifdef __x86_64__
     switch (VectorsInUse()) {
-        case Vectors::k512: return wide512::DrawWideCellOutOfLine(s, clip, c, fill, ring);
-        case Vectors::k256: return wide256::DrawWideCellOutOfLine(s, clip, c, fill, ring);
-        case Vectors::k128: break;
+        case Vectors::k512:
+            return wide512::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        case Vectors::k256:
+            return wide256::DrawWideCellOutOfLine(s, clip, c, fill, ring);
+        case Vectors::k128:
+            break;
     }
 #endif
     DrawNarrowCell(s, clip, c, fill, ring);
@@ -1361,9 +1364,12 @@ void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
     const Snapped line = Snap(entry.stamp.steps, 0.0, cy);
 #ifdef __x86_64__
     switch (VectorsInUse()) {
-        case Vectors::k512: return wide512::WideCellRow(s, clip, entry, line, x, fill, ring, count);
-        case Vectors::k256: return wide256::WideCellRow(s, clip, entry, line, x, fill, ring, count);
-        case Vectors::k128: break;
+        case Vectors::k512:
+            return wide512::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        case Vectors::k256:
+            return wide256::WideCellRow(s, clip, entry, line, x, fill, ring, count);
+        case Vectors::k128:
+            break;
     }
 #endif
     for (int i = 0; i < count; ++i) {
@@ -1411,9 +1417,12 @@ void BlendMask(const Surface& s, const Rect& clip, int x, int y, int w, int h, c
     const uint32_t colour = Opaque(rgb);
 #ifdef __x86_64__
     switch (VectorsInUse()) {
-        case Vectors::k512: return wide512::BlendMaskWide(s, area, x, y, w, alpha, colour);
-        case Vectors::k256: return wide256::BlendMaskWide(s, area, x, y, w, alpha, colour);
-        case Vectors::k128: break;
+        case Vectors::k512:
+            return wide512::BlendMaskWide(s, area, x, y, w, alpha, colour);
+        case Vectors::k256:
+            return wide256::BlendMaskWide(s, area, x, y, w, alpha, colour);
+        case Vectors::k128:
+            break;
     }
 #endif
     for (int j = area.top; j < area.bottom; ++j)

@@ -60,7 +60,8 @@ class TextFace {
     // font kept at every size of a long resize, each new size got slower. The others keep
     // what they measured and rendered and make their fonts again when they need them.
     static constexpr size_t kLiveFaces = 512;
-    bool HoldsFont() const { return qt_ != nullptr; }
+    // Whether it holds either of its fonts, the Qt one or the name's moved to its size.
+    bool HoldsFont() const { return qt_ != nullptr || sized_.has_value(); }
     // Lets go of both fonts; the face makes them again when it needs them.
     void ReleaseFonts() const;
 

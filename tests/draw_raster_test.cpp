@@ -625,9 +625,9 @@ TEST(TextFaceTest, DigitsLookAsQtDrawsThem) {
     }
 }
 
-// A face past the faces that keep their Qt font measures, renders and outlines what it had
-// not yet done as a face that kept its font all along. "Arial" and "arial" are the same
-// font as two faces, each with its own Qt font.
+// A face past the faces that keep their fonts measures, renders and outlines what it had
+// not yet done as a face that kept its fonts all along. "Arial" and "arial" are the same
+// font as two faces, each with its own fonts.
 TEST(TextFaceTest, FaceThatLetGoOfItsFontMeasuresAndDrawsAsBefore) {
     int nextSize = 200;  // sizes no face has yet, each made holding its font
     for (int points : {27, 150}) {
