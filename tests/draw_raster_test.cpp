@@ -73,9 +73,12 @@ TEST(DiscAreaTest, PixelsOfADiscAddUpToItsArea) {
 constexpr uint32_t kGround = 0xFF204060, kInk = 0xC0E010;
 
 using draw::raster::Vectors;
-// Every width of vectors, widest first (at most the processor's); each test that narrows them
-// leaves the widest in use.
+// Every width of vectors, widest first (at most the processor's).
 constexpr Vectors kWidths[] = {Vectors::k512, Vectors::k256, Vectors::k128};
+// A test that narrows the vectors leaves the widest in use, however it ends.
+struct WidestAfter {
+    ~WidestAfter() { draw::raster::UseVectors(Vectors::k512); }
+};
 const char* WidthName(Vectors v) {
     return v == Vectors::k512 ? "512-bit" : v == Vectors::k256 ? "256-bit" : "128-bit";
 }
@@ -321,6 +324,7 @@ TEST_P(CellTest, EveryWidthOfVectorsAgrees) {
             draw::raster::FillDiscAndRing(other.surface(), other.all(), 2, 2, c.disc + k, kInk,
                                           c.rin + k, c.rout + k, kInk);
     };
+    const WidestAfter widest;
     std::vector<Image> drawn;
     for (const Vectors v : kWidths) {
         draw::raster::UseVectors(v);
@@ -328,7 +332,6 @@ TEST_P(CellTest, EveryWidthOfVectorsAgrees) {
         drawn.emplace_back(scene.width, scene.height);
         scene.Draw(drawn.back().surface(), drawn.back().all(), c);
     }
-    draw::raster::UseVectors(Vectors::k512);
     for (size_t k = 0; k + 1 < drawn.size(); ++k)
         EXPECT_EQ(drawn[k].px, drawn.back().px) << WidthName(kWidths[k]);
 }
@@ -339,6 +342,7 @@ TEST_P(CellTest, EveryWidthOfVectorsAgrees) {
 TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
     const CellCase c = GetParam();
     const CellRowScene scene(std::max(c.disc, c.rout));
+    const WidestAfter widest;
     for (const Vectors v : kWidths) {
         draw::raster::UseVectors(v);
         Image whole(scene.width, scene.height);
@@ -352,7 +356,6 @@ TEST_P(CellTest, TileByTileAgreesWithWholeRows) {
                            c);
         EXPECT_EQ(whole.px, tiled.px) << WidthName(v);
     }
-    draw::raster::UseVectors(Vectors::k512);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
@@ -399,6 +402,7 @@ TEST(CellTest, NothingForInvalidCells) {
 // processor's vectors of every width alike.
 TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
     constexpr int kH = 8;
+    const WidestAfter widest;
     for (const int kW : {29, 37}) {
         std::vector<uint8_t> mask(size_t(kW) * kH);
         for (size_t k = 0; k < mask.size(); ++k) mask[k] = static_cast<uint8_t>(k * 7 % 256);
@@ -421,7 +425,6 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
                 EXPECT_EQ(img.at(kW + 1, 0), 0xFF000000u | ground);
                 drawn.push_back(img.px);
             }
-            draw::raster::UseVectors(Vectors::k512);
             for (size_t k = 0; k + 1 < drawn.size(); ++k)
                 EXPECT_EQ(drawn[k], drawn.back()) << WidthName(kWidths[k]);
         }
@@ -431,6 +434,7 @@ TEST(FillTest, EveryMaskLevelBlendsByItsCoverage) {
 // Rows of 100 pixels start on every other 32-byte boundary; fills start and end at every
 // offset from one, before, across and after whole groups of vectors.
 TEST(FillTest, EveryRectangleSetsItsOwnPixelsAlone) {
+    const WidestAfter widest;
     for (const Vectors v : kWidths) {
         draw::raster::UseVectors(v);
         for (int left = 0; left < 9; ++left)
@@ -447,7 +451,6 @@ TEST(FillTest, EveryRectangleSetsItsOwnPixelsAlone) {
                     }
             }
     }
-    draw::raster::UseVectors(Vectors::k512);
 }
 
 TEST(FillTest, RectanglesAndMasksAreClippedToTheImage) {
