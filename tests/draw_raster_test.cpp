@@ -13,6 +13,7 @@
 #include "draw/raster.h"
 #include "draw/text_face.h"
 #include "platform/direct2d.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -75,10 +76,6 @@ constexpr uint32_t kGround = 0xFF204060, kInk = 0xC0E010;
 using draw::raster::Vectors;
 // Every width of vectors, widest first (at most the processor's).
 constexpr Vectors kWidths[] = {Vectors::k512, Vectors::k256, Vectors::k128};
-// A test that narrows the vectors leaves the widest in use, however it ends.
-struct WidestAfter {
-    ~WidestAfter() { draw::raster::UseVectors(Vectors::k512); }
-};
 const char* WidthName(Vectors v) {
     return v == Vectors::k512 ? "512-bit" : v == Vectors::k256 ? "256-bit" : "128-bit";
 }

@@ -444,6 +444,7 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
     };
     TBitmap src;
     Numbered(src, 300, 4);
+    const WidestAfter widest;
     for (const bool wide : {true, false})
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (wide ? ", wide" : ", narrow"));
@@ -467,7 +468,6 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
                 }
             EXPECT_EQ(wrong, 0);
         }
-    draw::raster::UseVectors(draw::raster::Vectors::k512);
 }
 
 TEST(PlatformStretchBlt, OnlyCopiesAndTheSourceMayBeTheDestination) {

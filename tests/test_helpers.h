@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "draw/raster.h"
 #include "platform/component.h"
 #include "platform/screen.h"
 
@@ -79,3 +80,8 @@ inline QImage NearestStretch(QImage onto, const QImage& from, QRect src, QRect d
         }
     return onto;
 }
+
+// A test that narrows the drawing's vectors leaves the widest in use, however it ends.
+struct WidestAfter {
+    ~WidestAfter() { draw::raster::UseVectors(draw::raster::Vectors::k512); }
+};
