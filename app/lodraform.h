@@ -5,13 +5,13 @@
 // here.
 #include <memory>
 
-#include "draw/metafile.h"
 #include "model/triangle.h"
 #include "platform/buttons.h"
 #include "platform/comctrls.h"
 #include "platform/direct2d.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/metafile.h"
 #include "platform/stdctrls.h"
 
 using vcl::TObject;
@@ -128,8 +128,8 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     // The copy to the clipboard.
     void BtnCopyClick(TObject* Sender);
     bool ShiftHeld();
-    void ExportMetafile(draw::TMetafile* metafile);
-    void RenderVector(draw::TMetafileCanvas* canvas);
+    void ExportMetafile(vcl::TMetafile* metafile);
+    void RenderVector(vcl::TMetafileCanvas* canvas);
 
   private:
     void CreateControls();

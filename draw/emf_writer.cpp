@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,20 +13,27 @@
 #include <tuple>
 #include <vector>
 
+#include "draw/fonts.h"
+
 namespace draw {
 
 namespace {
 
-constexpr double kHundredthMmPerPixel = 2540.0 / vcl::kDesignDpi;
+constexpr double kHundredthMmPerPixel = 2540.0 / kDesignDpi;
 
-U_COLORREF ColorRef(vcl::TColor c) {
-    const QColor q = vcl::ToQColor(c);
-    return colorref3_set(static_cast<uint8_t>(q.red()), static_cast<uint8_t>(q.green()),
-                         static_cast<uint8_t>(q.blue()));
+U_COLORREF ColorRef(Colour c) {
+    return colorref3_set(static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                         static_cast<uint8_t>(c >> 16));
 }
 
-U_RECTL RectL(int l, int t, int r, int b) {
-    return rectl_set(point32_set(l, t), point32_set(r, b));
+// Coordinates are 32 bits in the file; sums beyond them stop at the edge.
+int32_t Clamp32(long long v) {
+    return static_cast<int32_t>(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+
+U_RECTL RectL(long long l, long long t, long long r, long long b) {
+    return rectl_set(point32_set(Clamp32(l), Clamp32(t)), point32_set(Clamp32(r), Clamp32(b)));
 }
 
 std::vector<uint16_t> Utf16(const QString& s) {
@@ -67,14 +75,13 @@ class EmfBuilder {
     // take the picture for width x height pixels.
     void Header(int width, int height) {
         const U_RECTL bounds = RectL(0, 0, width, height);
-        const U_RECTL frame =
-            RectL(0, 0, static_cast<int>(std::lround(width * kHundredthMmPerPixel)),
-                  static_cast<int>(std::lround(height * kHundredthMmPerPixel)));
+        const U_RECTL frame = RectL(0, 0, std::llround(width * kHundredthMmPerPixel),
+                                    std::llround(height * kHundredthMmPerPixel));
         // The reference device is the picture itself at 96 pixels per inch.
         const int devW = width > 0 ? width : 1, devH = height > 0 ? height : 1;
         const U_SIZEL device = sizel_set(devW, devH);
-        const U_SIZEL mm = sizel_set(std::max(1L, std::lround(devW * 25.4 / vcl::kDesignDpi)),
-                                     std::max(1L, std::lround(devH * 25.4 / vcl::kDesignDpi)));
+        const U_SIZEL mm = sizel_set(std::max(1L, std::lround(devW * 25.4 / kDesignDpi)),
+                                     std::max(1L, std::lround(devH * 25.4 / kDesignDpi)));
         std::vector<uint16_t> desc = Utf16(QStringLiteral("Lodra"));
         const std::vector<uint16_t> title = Utf16(QStringLiteral("Triangle"));
         desc.insert(desc.end(), title.begin(), title.end());
@@ -83,21 +90,26 @@ class EmfBuilder {
                                desc.data(), device, mm, 0));
     }
 
-    void SelectBrush(vcl::TColor color, bool clear) {
-        const auto key = std::make_tuple(clear, clear ? 0u : color);
+    // No fill: a null brush.
+    void SelectBrush(std::optional<Colour> fill) {
+        const bool clear = !fill;
+        const Colour colour = clear ? kBlack : Plain(*fill);
+        const auto key = std::make_tuple(clear, colour);
         auto it = brushes_.find(key);
         if (it == brushes_.end()) {
             uint32_t ih = 0;
-            const U_LOGBRUSH lb = logbrush_set(clear ? U_BS_NULL : U_BS_SOLID, ColorRef(color), 0);
+            const U_LOGBRUSH lb = logbrush_set(clear ? U_BS_NULL : U_BS_SOLID, ColorRef(colour), 0);
             Append(createbrushindirect_set(&ih, eht_, lb));
             it = brushes_.emplace(key, ih).first;
         }
         Select(it->second, brush_);
     }
 
-    void SelectPen(const vcl::TPen& pen) {
-        const bool clear = pen.Style == vcl::TPenStyle::psClear;
-        const auto key = std::make_tuple(clear, clear ? 0 : pen.Width, clear ? 0u : pen.Color);
+    // No stroke: a null pen.
+    void SelectPen(const std::optional<Stroke>& stroke) {
+        const bool clear = !stroke;
+        const Stroke pen = clear ? Stroke{kBlack, 0} : Stroke{Plain(stroke->colour), stroke->width};
+        const auto key = std::make_tuple(clear, pen.width, pen.colour);
         auto it = pens_.find(key);
         if (it == pens_.end()) {
             uint32_t ih = 0;
@@ -107,8 +119,8 @@ class EmfBuilder {
             } else {
                 // A pen of any width as a geometric one: its width holds in every player.
                 std::unique_ptr<U_EXTLOGPEN, FreeRecord> elp(
-                    extlogpen_set(U_PS_SOLID | U_PS_GEOMETRIC, static_cast<uint32_t>(pen.Width),
-                                  U_BS_SOLID, ColorRef(pen.Color), 0, 0, nullptr));
+                    extlogpen_set(U_PS_SOLID | U_PS_GEOMETRIC, static_cast<uint32_t>(pen.width),
+                                  U_BS_SOLID, ColorRef(pen.colour), 0, 0, nullptr));
                 if (!elp) throw std::runtime_error("The metafile could not be written");
                 Append(extcreatepen_set(&ih, eht_, nullptr, 0, nullptr, elp.get()));
             }
@@ -117,16 +129,17 @@ class EmfBuilder {
         Select(it->second, pen_);
     }
 
-    void SelectFont(const vcl::TFont& font) {
-        const auto key = std::make_tuple(font.Name, font.Height);
+    void SelectFont(const QString& name, int pixelSize) {
+        const auto key = std::make_tuple(name, pixelSize);
         auto it = fonts_.find(key);
         if (it == fonts_.end()) {
             uint32_t ih = 0;
-            std::vector<uint16_t> face = Utf16(font.Name.left(U_LF_FACESIZE - 1));
+            std::vector<uint16_t> face = Utf16(name.left(U_LF_FACESIZE - 1));
+            // A negative height is the em height.
             const U_LOGFONT lf =
-                logfont_set(font.Height, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_DEFAULT_CHARSET,
-                            U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
-                            U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
+                logfont_set(Clamp32(-static_cast<long long>(pixelSize)), 0, 0, 0, U_FW_NORMAL, 0, 0,
+                            0, U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
+                            U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
             Append(
                 extcreatefontindirectw_set(&ih, eht_, reinterpret_cast<const char*>(&lf), nullptr));
             it = fonts_.emplace(key, ih).first;
@@ -134,13 +147,15 @@ class EmfBuilder {
         Select(it->second, font_);
     }
 
-    void TextColor(vcl::TColor c) {
+    void TextColor(Colour c) {
+        c = Plain(c);
         if (textColor_ && *textColor_ == c) return;
         Append(U_EMRSETTEXTCOLOR_set(ColorRef(c)));
         textColor_ = c;
     }
 
-    void Background(bool opaque, vcl::TColor c) {
+    void Background(bool opaque, Colour c) {
+        c = Plain(c);
         if (bkMode_ != (opaque ? U_OPAQUE : U_TRANSPARENT)) {
             bkMode_ = opaque ? U_OPAQUE : U_TRANSPARENT;
             Append(U_EMRSETBKMODE_set(bkMode_));
@@ -167,37 +182,38 @@ class EmfBuilder {
 
     EMFTRACK* et_ = nullptr;
     EMFHANDLES* eht_ = nullptr;
-    std::map<std::tuple<bool, vcl::TColor>, uint32_t> brushes_;
-    std::map<std::tuple<bool, int, vcl::TColor>, uint32_t> pens_;
+    std::map<std::tuple<bool, Colour>, uint32_t> brushes_;
+    std::map<std::tuple<bool, int, Colour>, uint32_t> pens_;
     std::map<std::tuple<QString, int>, uint32_t> fonts_;
     uint32_t brush_ = 0, pen_ = 0, font_ = 0;
-    std::optional<vcl::TColor> textColor_, bkColor_;
+    std::optional<Colour> textColor_, bkColor_;
     uint32_t bkMode_ = U_OPAQUE;  // a fresh device context draws text opaque
 };
 
 void Write(EmfBuilder& b, const FillRectRecord& f) {
-    b.SelectBrush(f.color, false);
-    b.SelectPen(vcl::TPen{vcl::clBlack, vcl::TPenStyle::psClear, 0});
+    b.SelectBrush(f.colour);
+    b.SelectPen(std::nullopt);
     // Without a pen a rectangle leaves its right and bottom edge unfilled.
-    b.Append(
-        U_EMRRECTANGLE_set(RectL(f.rect.Left, f.rect.Top, f.rect.Right + 1, f.rect.Bottom + 1)));
+    b.Append(U_EMRRECTANGLE_set(
+        RectL(f.rect.left, f.rect.top, f.rect.right + 1LL, f.rect.bottom + 1LL)));
 }
 
 void Write(EmfBuilder& b, const EllipseRecord& e) {
-    b.SelectBrush(e.brush.Color, e.brush.Style == vcl::TBrushStyle::bsClear);
-    b.SelectPen(e.pen);
-    b.Append(U_EMRELLIPSE_set(RectL(e.box.Left, e.box.Top, e.box.Right, e.box.Bottom)));
+    b.SelectBrush(e.fill);
+    b.SelectPen(e.stroke);
+    b.Append(U_EMRELLIPSE_set(RectL(e.box.left, e.box.top, e.box.right, e.box.bottom)));
 }
 
 void Write(EmfBuilder& b, const TextRecord& t) {
-    b.SelectFont(t.font);
-    b.TextColor(t.font.Color);
+    if (t.text.isEmpty()) return;  // draws nothing, and the library takes no empty text
+    b.SelectFont(t.fontName, t.pixelSize);
+    b.TextColor(t.colour);
     b.Background(t.opaque, t.background);
     std::vector<uint16_t> chars(t.text.utf16(), t.text.utf16() + t.text.size());
-    std::vector<uint32_t> dx(t.advances.begin(), t.advances.end());
-    int width = 0;
-    for (const int a : t.advances) width += a;
-    const U_RECTL box = RectL(t.x, t.y, t.x + width, t.y + t.height);
+    // One step per character, whatever the record holds.
+    std::vector<uint32_t> dx(chars.size());
+    std::copy_n(t.advances.begin(), std::min(t.advances.size(), dx.size()), dx.begin());
+    const U_RECTL box = RectL(t.x, t.y, t.x + t.Width(), static_cast<long long>(t.y) + t.height);
     Record text(emrtext_set(point32_set(t.x, t.y), static_cast<U_NUM_STR>(chars.size()), 2,
                             chars.data(), 0, box, dx.data()));
     if (!text) throw std::runtime_error("The metafile could not be written");
@@ -208,10 +224,10 @@ void Write(EmfBuilder& b, const TextRecord& t) {
 
 }  // namespace
 
-QByteArray EmfBytes(const TMetafile& metafile) {
+QByteArray EmfBytes(const Picture& picture) {
     EmfBuilder b;
-    b.Header(metafile.Width(), metafile.Height());
-    for (const MetaRecord& r : metafile.Records())
+    b.Header(picture.width, picture.height);
+    for (const MetaRecord& r : picture.records)
         std::visit([&](const auto& rec) { Write(b, rec); }, r);
     return b.Finish();
 }

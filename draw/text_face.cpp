@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/graphics.h"
+#include "draw/fonts.h"
 
 namespace draw {
 
@@ -25,7 +25,7 @@ namespace {
 QPaintDevice* MetricsDevice() {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
-        vcl::SetDesignDpi(img);
+        SetDesignDpi(img);
         return img;
     }();
     return &device;
@@ -91,8 +91,8 @@ std::map<QString, std::unique_ptr<FontFamily>>& Families() {
 // such font, digits from another one, or advances and kerning that Qt's layout of the
 // font at a size of its own does not confirm.
 std::unique_ptr<FontFamily> FindFamily(const QString& name) {
-    constexpr double kProbePixels = 10 * vcl::kDesignDpi / 72.0;  // 10 pt, not whole pixels
-    const QFont probe = vcl::ToQFont(name, kProbePixels);
+    constexpr double kProbePixels = 10 * kDesignDpi / 72.0;  // 10 pt, not whole pixels
+    const QFont probe = FontInPixels(name, kProbePixels);
     auto f = std::make_unique<FontFamily>();
     f->font = QRawFont::fromFont(probe);
     if (!f->font.isValid() || f->font.unitsPerEm() < 1) return nullptr;
@@ -189,7 +189,7 @@ TextFace::QtFont& TextFace::Made() const {
     lastUse_ = ++useClock;
     if (qt_) return *qt_;
     Hold();
-    QFont font = vcl::ToQFont(name_, points_ * vcl::kDesignDpi / 72.0 * scale_);
+    QFont font = FontInPixels(name_, points_ * kDesignDpi / 72.0 * scale_);
     QFontMetrics metrics(font, MetricsDevice());
     qt_.reset(new QtFont{std::move(font), std::move(metrics)});
     return *qt_;
@@ -209,7 +209,7 @@ const QRawFont* TextFace::Sized() const {
 TextFace::TextFace(const QString& name, int points, double scale)
     : name_(name), points_(points), scale_(scale), family_(FamilyOf(name)) {
     if (family_) {
-        pixels_ = family_->PixelsPerEm(points * vcl::kDesignDpi / 72.0 * scale);
+        pixels_ = family_->PixelsPerEm(points * kDesignDpi / 72.0 * scale);
         QRawFont sized = family_->font;
         if (pixels_ >= 1) sized.setPixelSize(pixels_);
         if (pixels_ >= 1 && sized.isValid()) {
@@ -258,7 +258,7 @@ const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
     const int width = static_cast<int>(std::ceil(font.maxCharWidth())) + 2 * pad + 1;
     const int height = height_ + 2 * pad;
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
-    vcl::SetDesignDpi(canvas);  // as the metrics, not the screen
+    SetDesignDpi(canvas);  // as the metrics, not the screen
     canvas.fill(Qt::transparent);
     {
         QGlyphRun glyph;

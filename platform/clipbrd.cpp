@@ -16,12 +16,12 @@ void TClipboard::Assign(const TBitmap& bitmap) {
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void TClipboard::Assign(const draw::TMetafile& metafile) {
+void TClipboard::Assign(const TMetafile& metafile) {
     auto data = std::make_unique<QMimeData>();
-    const QByteArray emf = draw::EmfBytes(metafile);
+    const QByteArray emf = draw::EmfBytes(metafile.Picture());
     data->setData(kEmfMime, emf);
     data->setData(kOfficeEmfMime, emf);
-    data->setData(kSvgMime, draw::SvgBytes(metafile));
+    data->setData(kSvgMime, draw::SvgBytes(metafile.Picture()));
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 

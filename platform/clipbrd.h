@@ -1,8 +1,8 @@
 #pragma once
 // The system clipboard, given a bitmap or a recorded picture. Each assignment replaces
 // what the clipboard held.
-#include "draw/metafile.h"
 #include "platform/graphics.h"
+#include "platform/metafile.h"
 
 namespace vcl {
 
@@ -17,7 +17,7 @@ class TClipboard {
     // The bitmap as an image, in every image type the window system offers (PNG among them).
     void Assign(const TBitmap& bitmap);
     // The picture as an Enhanced Metafile (under both its names) and as SVG at once.
-    void Assign(const draw::TMetafile& metafile);
+    void Assign(const TMetafile& metafile);
 };
 
 TClipboard* Clipboard();

@@ -8,42 +8,18 @@
 
 namespace vcl {
 
-QStringList FontFamilies(const QString& name) {
-    const QString lower = name.toLower();
-    QStringList fams{name};
-    if (lower == "arial")
-        fams << "Liberation Sans";
-    else if (lower == "times new roman")
-        fams << "Liberation Serif";
-    else if (name == QString::fromUtf8("ＭＳ Ｐゴシック"))
-        fams << "MS PGothic"
-             << "IPAPGothic";
-    else if (name == QString::fromUtf8("ＭＳ ゴシック"))
-        fams << "MS Gothic"
-             << "IPAGothic";
-    else if (lower == "tahoma")
-        fams << "Liberation Sans";
-    fams << "IPAPGothic"
-         << "IPAGothic";
-    return fams;
-}
-
 QFont ToQFont(const QString& name, double pixelSize, TFontStyles style) {
-    QFont f;
-    f.setFamilies(FontFamilies(name));
-    // Pixel sizes below one would make Qt fall back to its default size.
-    f.setPointSizeF(pixelSize * 72.0 / kDesignDpi > 0.1 ? pixelSize * 72.0 / kDesignDpi : 0.1);
+    QFont f = draw::FontInPixels(name, pixelSize);
     f.setBold(style & fsBold);
     f.setItalic(style & fsItalic);
     f.setUnderline(style & fsUnderline);
-    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
 QFont ToQFont(const TFont& font) {
     QFont f;
     f.setFamilies(FontFamilies(font.Name));
-    f.setPixelSize(font.Height < 0 ? -font.Height : (font.Height > 0 ? font.Height : 11));
+    f.setPixelSize(font.PixelSize());
     f.setBold(font.Style & fsBold);
     f.setItalic(font.Style & fsItalic);
     f.setUnderline(font.Style & fsUnderline);

@@ -10,12 +10,15 @@
 
 class QPainter;
 
+#include "draw/fonts.h"
 #include "platform/types.h"
 
 namespace vcl {
 
-// Sizes in points convert at 96 pixels per inch whatever the screen says.
-constexpr int kDesignDpi = 96;
+// The engine's rules for fonts and sizes are the platform's too.
+using draw::FontFamilies;
+using draw::kDesignDpi;
+using draw::SetDesignDpi;
 
 class TFont {
   public:
@@ -27,14 +30,18 @@ class TFont {
 
     int Size() const { return MulDiv(-Height, 72, kDesignDpi); }
     void SetSize(int points) { Height = -MulDiv(points, kDesignDpi, 72); }
+    // The em height in pixels the font is drawn at; a height of 0 is the default size.
+    int PixelSize() const {
+        constexpr int kDefaultPixels = 11;
+        return Height < 0 ? -Height : (Height > 0 ? Height : kDefaultPixels);
+    }
     bool operator==(const TFont&) const = default;
 };
 
-// The Qt font for a platform font: known names resolve to installed metric twins and a
-// Japanese Gothic face is always in the fallback list, so no caption shows missing glyphs.
+// The Qt font for a platform font, its name resolved as FontFamilies does.
 QFont ToQFont(const TFont& f);
+// Unhinted, as draw::FontInPixels, in the style.
 QFont ToQFont(const QString& name, double pixelSize, TFontStyles style = 0);
-QStringList FontFamilies(const QString& name);
 
 struct TBrush {
     TColor Color = clWhite;
@@ -54,13 +61,6 @@ class TBitmap;
 // Far coordinates are held to a billion, so that they stay ints.
 inline int ToDevice(double v, double ratio) {
     return static_cast<int>(std::clamp(std::round(v * ratio), -1e9, 1e9));
-}
-
-// Images are 96 pixels per inch, whatever the screen says, so that text sized in points
-// on them keeps its pixel size.
-inline void SetDesignDpi(QImage& image) {
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
 }
 
 // The GDI-like canvas of a bitmap. Every call paints at once.

@@ -9,7 +9,7 @@ using namespace vcl;
 
 void Tform1::BtnCopyClick(TObject*) {
     if (ShiftHeld()) {
-        auto metafile = std::make_unique<draw::TMetafile>();
+        auto metafile = std::make_unique<TMetafile>();
         ExportMetafile(metafile.get());
         Clipboard()->Assign(*metafile);
     } else {
@@ -22,13 +22,13 @@ bool Tform1::ShiftHeld() {
     return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
-void Tform1::ExportMetafile(draw::TMetafile* metafile) {
+void Tform1::ExportMetafile(TMetafile* metafile) {
     metafile->SetHeight(4 * wy);
     metafile->SetWidth(4 * wx);
-    draw::TMetafileCanvas canvas(metafile, nullptr);
+    TMetafileCanvas canvas(metafile, nullptr);
     RenderVector(&canvas);
 }
 
-void Tform1::RenderVector(draw::TMetafileCanvas* canvas) {
+void Tform1::RenderVector(TMetafileCanvas* canvas) {
     lodra::RenderVector(*this, *canvas);
 }

@@ -21,7 +21,7 @@ VectorLook MakeVectorLook(const LodraState& s) {
     return {q, vcl::Rect(0, 0, 4 * s.wx, 4 * s.wy), std::min(s.LineNo, s.Blineno), q.R};
 }
 
-int RenderVector(const LodraState& s, draw::TMetafileCanvas& canvas) {
+int RenderVector(const LodraState& s, vcl::TMetafileCanvas& canvas) {
     return DrawCells(s, canvas, MakeVectorLook(s));
 }
 

@@ -3,8 +3,8 @@
 // pixels, every cell one ellipse with its text, drawn from the tables of the last build.
 #include <cstdint>
 
-#include "draw/metafile.h"
 #include "model/triangle.h"
+#include "platform/metafile.h"
 #include "render/cell_core.h"
 
 namespace lodra {
@@ -34,7 +34,7 @@ struct VectorLook {
 
     static VectorPoint Centre(const LodraState& s, int n, int r) { return VectorCentre(s, n, r); }
     static CellAnchor TextAnchor(VectorPoint c) { return {c.X, c.Y}; }
-    void Circle(draw::TMetafileCanvas& canvas, VectorPoint c, uint32_t outline, bool) const {
+    void Circle(vcl::TMetafileCanvas& canvas, VectorPoint c, uint32_t outline, bool) const {
         canvas.Pen.Color = outline;
         canvas.Ellipse(c.X - q.R, c.Y - q.R, c.X + q.R, c.Y + q.R);
     }
@@ -44,6 +44,6 @@ struct VectorLook {
 VectorLook MakeVectorLook(const LodraState& s);
 
 // Draws the whole picture; returns the text size after the fit loop.
-int RenderVector(const LodraState& s, draw::TMetafileCanvas& canvas);
+int RenderVector(const LodraState& s, vcl::TMetafileCanvas& canvas);
 
 }  // namespace lodra

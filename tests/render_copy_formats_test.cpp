@@ -79,7 +79,7 @@ class CopyFormatsTest : public ::testing::Test {
         metafile.SetWidth(4 * s->wx);
         metafile.SetHeight(4 * s->wy);
         {
-            draw::TMetafileCanvas canvas(&metafile, nullptr);
+            vcl::TMetafileCanvas canvas(&metafile, nullptr);
             lodra::RenderVector(*s, canvas);
         }
         for (const draw::MetaRecord& r : metafile.Records()) {
@@ -87,6 +87,7 @@ class CopyFormatsTest : public ::testing::Test {
             if (auto* t = std::get_if<TextRecord>(&r)) texts.push_back(*t);
         }
         ASSERT_EQ(ellipses.size(), 21u);
+        for (const EllipseRecord& e : ellipses) ASSERT_TRUE(e.fill && e.stroke);
         ASSERT_EQ(texts.size(), 21u);
         ASSERT_TRUE(dir.isValid());
     }
@@ -133,7 +134,7 @@ class CopyFormatsTest : public ::testing::Test {
                 EXPECT_LE(Diff(at(c.x(), c.y() - 3 * R / 4), fill), 2) << n << "," << r;
                 EXPECT_LE(Diff(at(c.x(), c.y() + 3 * R / 4), fill), 2) << n << "," << r;
                 if (n > 0) {
-                    EXPECT_LE(Diff(at(c.x(), c.y() - R), ellipses[i].pen.Color), 24)
+                    EXPECT_LE(Diff(at(c.x(), c.y() - R), ellipses[i].stroke->colour), 24)
                         << n << "," << r;
                 }
             }
@@ -147,14 +148,14 @@ class CopyFormatsTest : public ::testing::Test {
     }
 
     std::unique_ptr<LodraState> s;
-    draw::TMetafile metafile;
+    vcl::TMetafile metafile;
     std::vector<EllipseRecord> ellipses;
     std::vector<TextRecord> texts;
     QTemporaryDir dir;
 };
 
 TEST_F(CopyFormatsTest, MetafileAsAnotherProgramReadsIt) {
-    const QString emf = Write("copy.emf", draw::EmfBytes(metafile));
+    const QString emf = Write("copy.emf", draw::EmfBytes(metafile.Picture()));
     const QString converted = dir.filePath("from-emf.svg");
     if (!Tool("emf2svg-conv", {"-i", emf, "-o", converted})) GTEST_SKIP() << "no emf2svg-conv";
     const std::vector<Element> all = Elements(Read(converted));
@@ -170,18 +171,18 @@ TEST_F(CopyFormatsTest, MetafileAsAnotherProgramReadsIt) {
     }
     ASSERT_EQ(found.size(), ellipses.size());
     for (size_t i = 0; i < found.size(); ++i) {
-        const vcl::TRect b = ellipses[i].box;
-        EXPECT_EQ(Number(found[i], "cx"), (b.Left + b.Right) / 2.0) << i;
-        EXPECT_EQ(Number(found[i], "cy"), (b.Top + b.Bottom) / 2.0) << i;
-        EXPECT_EQ(Number(found[i], "rx"), b.Width() / 2.0) << i;
-        EXPECT_EQ(ColourOf(found[i], "fill"), ellipses[i].brush.Color) << i;
-        EXPECT_EQ(ColourOf(found[i], "stroke"), ellipses[i].pen.Color) << i;
-        EXPECT_EQ(Number(found[i], "stroke-width"), ellipses[i].pen.Width) << i;
+        const draw::Box b = ellipses[i].box;
+        EXPECT_EQ(Number(found[i], "cx"), (b.left + b.right) / 2.0) << i;
+        EXPECT_EQ(Number(found[i], "cy"), (b.top + b.bottom) / 2.0) << i;
+        EXPECT_EQ(Number(found[i], "rx"), (b.right - b.left) / 2.0) << i;
+        EXPECT_EQ(ColourOf(found[i], "fill"), *ellipses[i].fill) << i;
+        EXPECT_EQ(ColourOf(found[i], "stroke"), ellipses[i].stroke->colour) << i;
+        EXPECT_EQ(Number(found[i], "stroke-width"), ellipses[i].stroke->width) << i;
     }
     ASSERT_EQ(words.size(), texts.size());
     for (size_t i = 0; i < words.size(); ++i) {
         EXPECT_EQ(words[i].text, texts[i].text) << i;
-        EXPECT_EQ(ColourOf(words[i], "fill"), texts[i].font.Color) << i;
+        EXPECT_EQ(ColourOf(words[i], "fill"), texts[i].colour) << i;
         EXPECT_EQ(Number(words[i], "x"), texts[i].x) << i;
     }
 
@@ -191,7 +192,7 @@ TEST_F(CopyFormatsTest, MetafileAsAnotherProgramReadsIt) {
 }
 
 TEST_F(CopyFormatsTest, SvgAsAnotherProgramReadsIt) {
-    const QByteArray bytes = draw::SvgBytes(metafile);
+    const QByteArray bytes = draw::SvgBytes(metafile.Picture());
     const QString svg = Write("copy.svg", bytes);
     const QString png = dir.filePath("from-svg.png");
     if (!Tool("rsvg-convert", {svg, "-o", png})) GTEST_SKIP() << "no rsvg-convert";

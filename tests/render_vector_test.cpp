@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <variant>
 #include <vector>
 
 #include "binomials.h"
 #include "cells.h"
-#include "render/colors.h"
 #include "render/screen_renderer.h"
 #include "render/vector_renderer.h"
 
@@ -50,10 +50,10 @@ struct Drawn {
 };
 
 Drawn Render(const LodraState& s) {
-    draw::TMetafile mf;
+    vcl::TMetafile mf;
     Drawn d;
     {
-        draw::TMetafileCanvas canvas(&mf, nullptr);
+        vcl::TMetafileCanvas canvas(&mf, nullptr);
         d.textSize = lodra::RenderVector(s, canvas);
     }
     for (const draw::MetaRecord& r : mf.Records()) {
@@ -65,8 +65,8 @@ Drawn Render(const LodraState& s) {
 }
 
 int Width77(int points) {
-    draw::TMetafile mf;
-    draw::TMetafileCanvas canvas(&mf, nullptr);
+    vcl::TMetafile mf;
+    vcl::TMetafileCanvas canvas(&mf, nullptr);
     canvas.Font.Name = "arial";
     canvas.Font.SetSize(points);
     return canvas.TextWidth("77");
@@ -141,8 +141,8 @@ TEST(VectorPictureTest, BackgroundThenOneEllipsePerCellRowByRow) {
     s->ModeColor[10] = 0x00336699;
     const Drawn d = Render(*s);
     ASSERT_EQ(d.fills.size(), 1u);
-    EXPECT_EQ(d.fills[0].rect, vcl::Rect(0, 0, 1280, 1108));
-    EXPECT_EQ(d.fills[0].color, 0x00336699u);
+    EXPECT_EQ(d.fills[0].rect, (draw::Box{0, 0, 1280, 1108}));
+    EXPECT_EQ(d.fills[0].colour, 0x00336699u);
     const lodra::VectorQuantities q = ComputeVectorQuantities(*s);
     ASSERT_EQ(d.ellipses.size(), 21u);
     size_t i = 0;
@@ -150,14 +150,14 @@ TEST(VectorPictureTest, BackgroundThenOneEllipsePerCellRowByRow) {
         for (int r = 0; r <= n; ++r, ++i) {
             const QPoint c = CopyCentre(*s, n, r);
             const EllipseRecord& e = d.ellipses[i];
-            EXPECT_EQ(e.box, vcl::Rect(c.x() - q.R, c.y() - q.R, c.x() + q.R, c.y() + q.R))
+            EXPECT_EQ(e.box, (draw::Box{c.x() - q.R, c.y() - q.R, c.x() + q.R, c.y() + q.R}))
                 << n << "," << r;
-            EXPECT_EQ(e.pen.Width, 6);
-            EXPECT_EQ(e.pen.Style, vcl::TPenStyle::psSolid);
-            EXPECT_EQ(e.brush.Style, vcl::TBrushStyle::bsSolid);
+            ASSERT_TRUE(e.stroke);
+            EXPECT_EQ(e.stroke->width, 6);
+            EXPECT_TRUE(e.fill);
         }
     // The apex of 6 rows at 320 x 277 sits at (0, 53.09): X = 640, Y = 106.
-    EXPECT_EQ(d.ellipses[0].box, vcl::Rect(537, 3, 743, 209));
+    EXPECT_EQ(d.ellipses[0].box, (draw::Box{537, 3, 743, 209}));
 }
 
 struct OutlineCase {
@@ -165,7 +165,8 @@ struct OutlineCase {
     bool borders;
     uint32_t background, cells;
     bool ellipses;
-    uint32_t pen;  // when drawn
+    uint32_t pen;   // when drawn
+    uint32_t text;  // white where G + B / 4 + R / 2 of the cells is below 232, else black
 };
 std::ostream& operator<<(std::ostream& o, const OutlineCase& c) {
     return o << c.name;
@@ -183,28 +184,34 @@ TEST_P(VectorOutlineTest, EllipseUnlessTheOutlineIsTheBackground) {
     s->ModeColor[10] = c.background;
     const Drawn d = Render(*s);
     EXPECT_EQ(d.texts.size(), 820u);
-    for (const TextRecord& t : d.texts)
-        EXPECT_EQ(t.font.Color, lodra::IsDarkColor(c.cells) ? 0xFFFFFFu : 0u);
+    for (const TextRecord& t : d.texts) EXPECT_EQ(t.colour, c.text);
     if (!c.ellipses) {
         EXPECT_TRUE(d.ellipses.empty());
         return;
     }
     ASSERT_EQ(d.ellipses.size(), 820u);
     for (const EllipseRecord& e : d.ellipses) {
-        EXPECT_EQ(e.brush.Color, c.cells);
-        EXPECT_EQ(e.pen.Color, c.pen);
+        EXPECT_EQ(e.fill, std::optional<draw::Colour>(c.cells));
+        ASSERT_TRUE(e.stroke);
+        EXPECT_EQ(e.stroke->colour, c.pen);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VectorOutlineTest,
     ::testing::Values(
-        // On screen these cells get a dark grey ring (0x404040 at this level).
-        OutlineCase{"BlackOnBlack", true, 0x000000, 0x000000, false, 0},
-        OutlineCase{"WhiteOnWhite", true, 0xFFFFFF, 0xFFFFFF, true, 224 * 0x010101u},
-        OutlineCase{"ColourUnderTheMask", true, 0xFFFFFF, 0x0080FF40, true, 0x0080E040},
-        OutlineCase{"NoBordersLikeTheBackground", false, 0x0000FF, 0x0000FF, false, 0},
-        OutlineCase{"NoBordersOtherColour", false, 0xFFFFFF, 0x0000FF, true, 0x0000FF}),
+        // On screen these cells get a dark grey ring (0x404040 at this level). Texts:
+        // R=0x00, G=0x00, B=0x00 -> 0 + 0 + 0 = 0
+        OutlineCase{"BlackOnBlack", true, 0x000000, 0x000000, false, 0, 0xFFFFFF},
+        // R=0xFF, G=0xFF, B=0xFF -> 255 + 63 + 127 = 445
+        OutlineCase{"WhiteOnWhite", true, 0xFFFFFF, 0xFFFFFF, true, 224 * 0x010101u, 0},
+        // R=0x40, G=0xFF, B=0x80 -> 255 + 32 + 32 = 319
+        OutlineCase{"ColourUnderTheMask", true, 0xFFFFFF, 0x0080FF40, true, 0x0080E040, 0},
+        // R=0xFF, G=0x00, B=0x00 -> 0 + 0 + 127 = 127
+        OutlineCase{"NoBordersLikeTheBackground", false, 0x0000FF, 0x0000FF, false, 0, 0xFFFFFF},
+        // R=0x00, G=0x80, B=0xFF -> 128 + 63 + 0 = 191; with red and blue swapped 255
+        OutlineCase{"NoBordersOtherColour", false, 0xFFFFFF, 0x00FF8000, true, 0x00FF8000,
+                    0xFFFFFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VectorPictureTest, OnlyCellsOfOneResidueLikeTheBackgroundLoseTheirEllipse) {
@@ -271,10 +278,11 @@ TEST_P(VectorTextTest, FittedSizeAndCentredTexts) {
             vcl::TFont font;
             font.Name = "arial";
             font.SetSize(ExpectedSize(c.mode, text, d.textSize));
-            EXPECT_EQ(t.font.Height, font.Height);
+            EXPECT_EQ(t.fontName, font.Name);
+            EXPECT_EQ(t.pixelSize, -font.Height);
             EXPECT_FALSE(t.opaque);
-            draw::TMetafile mf;
-            draw::TMetafileCanvas probe(&mf, nullptr);
+            vcl::TMetafile mf;
+            vcl::TMetafileCanvas probe(&mf, nullptr);
             probe.Font = font;
             const QPoint p = CopyCentre(*s, n, r);
             EXPECT_EQ(t.x, p.x() - probe.TextWidth(t.text) / 2);
@@ -311,7 +319,8 @@ TEST_P(VectorLagTest, OnlyRowsOfTheLastBuild) {
     const Drawn d = Render(*s);
     EXPECT_EQ(d.ellipses.size(), c.cells);
     EXPECT_EQ(d.texts.size(), c.cells);
-    for (const EllipseRecord& e : d.ellipses) EXPECT_EQ(e.brush.Color, 0x00FFFFFFu);
+    for (const EllipseRecord& e : d.ellipses)
+        EXPECT_EQ(e.fill, std::optional<draw::Colour>(0x00FFFFFFu));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VectorLagTest,

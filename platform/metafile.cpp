@@ -1,19 +1,36 @@
-#include "draw/metafile.h"
+#include "platform/metafile.h"
 
 #include <cmath>
+#include <utility>
+#include <variant>
 
-namespace draw {
+namespace vcl {
+
+namespace {
+
+// The colour as the screen shows it, the system's colours resolved.
+draw::Colour Shown(TColor c) {
+    return FromRgb32(ToQColor(c).rgb());
+}
+
+// A new record of the kind at the end, to be filled in.
+template <class Record>
+Record& Add(std::vector<draw::MetaRecord>& records) {
+    return std::get<Record>(records.emplace_back(std::in_place_type<Record>));
+}
+
+}  // namespace
 
 TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, void*) : metafile_(metafile) {}
 
 TMetafileCanvas::~TMetafileCanvas() {
-    metafile_->records_ = std::move(records_);
+    metafile_->picture_.records = std::move(records_);
 }
 
 const QFontMetrics& TMetafileCanvas::Metrics() {
     if (!metrics_ || !(measured_ == Font)) {
         measured_ = Font;
-        measuredFont_ = vcl::ToQFont(Font);
+        measuredFont_ = ToQFont(Font);
         // Players lay text out from the outlines, unhinted.
         measuredFont_.setHintingPreference(QFont::PreferNoHinting);
         metrics_ = std::make_unique<QFontMetrics>(measuredFont_);
@@ -23,12 +40,17 @@ const QFontMetrics& TMetafileCanvas::Metrics() {
     return *metrics_;
 }
 
-void TMetafileCanvas::FillRect(const vcl::TRect& r) {
-    records_.push_back(FillRectRecord{r, Brush.Color});
+void TMetafileCanvas::FillRect(const TRect& r) {
+    auto& f = Add<draw::FillRectRecord>(records_);
+    f.rect = {r.Left, r.Top, r.Right, r.Bottom};
+    f.colour = Shown(Brush.Color);
 }
 
 void TMetafileCanvas::Ellipse(int left, int top, int right, int bottom) {
-    records_.push_back(EllipseRecord{vcl::Rect(left, top, right, bottom), Brush, Pen});
+    auto& e = Add<draw::EllipseRecord>(records_);
+    e.box = {left, top, right, bottom};
+    if (Brush.Style != TBrushStyle::bsClear) e.fill = Shown(Brush.Color);
+    if (Pen.Style != TPenStyle::psClear) e.stroke = draw::Stroke{Shown(Pen.Color), Pen.Width};
 }
 
 int TMetafileCanvas::TextWidth(const QString& text) {
@@ -43,17 +65,18 @@ int TMetafileCanvas::TextHeight(const QString&) {
 void TMetafileCanvas::TextOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
     const QFontMetrics& m = Metrics();
-    TextRecord t;
+    auto& t = Add<draw::TextRecord>(records_);
     t.x = x;
     t.y = y;
     t.text = text;
-    t.font = Font;
-    t.opaque = Brush.Style == vcl::TBrushStyle::bsSolid;
-    t.background = Brush.Color;
+    t.fontName = Font.Name;
+    t.pixelSize = Font.PixelSize();
+    t.colour = Shown(Font.Color);
+    t.opaque = Brush.Style == TBrushStyle::bsSolid;
+    t.background = Shown(Brush.Color);
     t.ascent = m.ascent();
     t.height = m.height();
     t.advances = Advances(text);
-    records_.push_back(std::move(t));
 }
 
 // Players place each character by its advance, so these carry the font's kerning: a
@@ -86,4 +109,4 @@ double TMetafileCanvas::Step(QChar c, QChar next) {
     return it->second;
 }
 
-}  // namespace draw
+}  // namespace vcl
