@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/cases.h"
-#include "draw/raster.h"
+#include "draw/kernel_set.h"
 #include "platform/system_calls.h"
 
 namespace {
@@ -78,14 +78,17 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     vcl::Application()->SetTitle("Lodra");
     benchmark::Initialize(&argc, argv);
-    // LODRA_BENCH_VECTORS=256 (or 128) measures as on a processor without the wider vectors.
-    if (const QByteArray bits = qgetenv("LODRA_BENCH_VECTORS"); !bits.isEmpty()) {
-        using draw::raster::Vectors;
-        draw::raster::UseVectors(bits == "128"   ? Vectors::k128
-                                 : bits == "256" ? Vectors::k256
-                                                 : Vectors::k512);
+    // LODRA_BENCH_KERNELS=avx2 (sse2, portable) measures as on a processor without the
+    // wider kernels.
+    if (const QByteArray name = qgetenv("LODRA_BENCH_KERNELS"); !name.isEmpty()) {
+        draw::raster::KernelSet set;
+        if (!draw::raster::KernelSetNamed(name.constData(), set) ||
+            !draw::raster::UseKernelSet(set)) {
+            std::fprintf(stderr, "LODRA_BENCH_KERNELS: no kernel set %s here\n", name.constData());
+            return 2;
+        }
     }
-    std::printf("vectors: %d bits\n", 128 << int(draw::raster::VectorsInUse()));
+    std::printf("kernels: %s\n", draw::raster::KernelSetName(draw::raster::KernelSetInUse()));
 
     std::vector<std::unique_ptr<Tform1>> windows;
     bench::Windows w;

@@ -10,7 +10,8 @@
 // snapped centre the first time a shape is drawn there; single circles snap to 1/256 ..
 // 1/32 of a pixel (finer for smaller ones), cells as FillDiscAndRing says.
 // Nothing is drawn outside the clip rectangle, which must lie within the image.
-// Single-threaded: the shapes share one cache of tables.
+// Single-threaded: the shapes share one cache of tables. The kernels that blend are the
+// processor's best unless kernel_set.h says otherwise; every set gives the same pixels.
 #include <algorithm>
 #include <cstdint>
 
@@ -64,16 +65,6 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
 void FillCellRow(const Surface& s, const Rect& clip, double cy, const float* x,
                  const uint32_t* fill, const uint32_t* ring, int count, double disc, double rin,
                  double rout);
-
-// The widest vectors the drawing may use, at most the processor's own (the default): 512
-// bits blend cells and masks where it has AVX-512BW, 256 bits blend them, fill rectangles
-// and copy stretches where it has AVX2. Every width gives the same pixels, which the tests
-// check by narrowing it.
-enum class Vectors { k128, k256, k512 };
-void UseVectors(Vectors widest);
-Vectors VectorsInUse();
-// Whether 256-bit vectors or wider are in use.
-bool WideVectorsOn();
 
 // A w x h mask of 8-bit coverages (row after row) with its top-left pixel at (x, y),
 // blended in `rgb`.

@@ -5,9 +5,7 @@
 #include <optional>
 #include <vector>
 
-#ifdef __x86_64__
-#include <immintrin.h>
-#endif
+#include "draw/kernels.h"
 
 namespace draw::raster {
 
@@ -85,7 +83,6 @@ bool StretchByRuns(const Surface& dest, Span to, const SourcePixels& source, Spa
     });
 }
 
-#ifdef __x86_64__
 // Blocks of eight destination columns from c.left on, block b a permutation of the
 // source pixels from base[b]. Invariants, for every block b < count:
 //   0 <= offset[8b + i] < reach, base[b] + reach <= source width,
@@ -116,46 +113,24 @@ std::optional<Blocks> BlocksOf(const Columns& c, int sourceWidth) {
     return k;
 }
 
-template <int kReach>
-__attribute__((target("avx2"))) void BlockRow(uint32_t* out, const uint32_t* in, const Columns& c,
-                                              const Blocks& k) {
-    const int* base = k.base.data();
-    const int* offset = k.offset.data();
-    uint32_t* o = out + c.left;
-    for (int b = 0; b < k.count; ++b, o += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offset + 8 * b));
-        const auto* from8 = reinterpret_cast<const __m256i*>(in + base[b]);
-        __m256i v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(from8), at);
-        if constexpr (kReach == 16) {
-            // The permutation reads an offset's low three bits: offsets from 8 on take the
-            // second eight pixels.
-            const __m256i second = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(from8 + 1), at);
-            v = _mm256_blendv_epi8(v, second, _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
-    }
-    for (int x = c.left + 8 * k.count; x < c.right; ++x) out[x] = in[c.source[x - c.left]];
-}
-
-template <int kReach>
+// Rows of blocks by the kernels' permutations, the columns past the last block one by one.
 bool StretchByBlocks(const Surface& dest, Span to, const SourcePixels& source, Span from,
-                     const Columns& c, const Blocks& k) {
-    return EachRow(dest, to, source, from, c,
-                   [&](uint32_t* out, const uint32_t* in) { BlockRow<kReach>(out, in, c, k); });
+                     const Columns& c, const Blocks& k, const Kernels& kernels) {
+    return EachRow(dest, to, source, from, c, [&](uint32_t* out, const uint32_t* in) {
+        kernels.stretchBlocks(out + c.left, in, k.base.data(), k.offset.data(), k.count, k.reach);
+        for (int x = c.left + 8 * k.count; x < c.right; ++x) out[x] = in[c.source[x - c.left]];
+    });
 }
-#endif
 
 }  // namespace
 
 bool StretchCopy(const Surface& dest, Span to, const SourcePixels& source, Span from) {
     const Columns c = ColumnsOf(dest, to, source, from);
     if (c.left >= c.right) return false;
-#ifdef __x86_64__
-    if (WideVectorsOn())
+    const Kernels& kernels = ActiveKernels();
+    if (kernels.stretchBlocks)
         if (const std::optional<Blocks> k = BlocksOf(c, source.width))
-            return k->reach == 8 ? StretchByBlocks<8>(dest, to, source, from, c, *k)
-                                 : StretchByBlocks<16>(dest, to, source, from, c, *k);
-#endif
+            return StretchByBlocks(dest, to, source, from, c, *k, kernels);
     return StretchByRuns(dest, to, source, from, c);
 }
 

@@ -18,6 +18,7 @@ LODRA_TEST_PACKAGES=(
   desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
   lintian appstream devscripts
   clang libclang-rt-14-dev
+  g++-aarch64-linux-gnu qemu-user
 )
 
 lodra_missing_packages() {

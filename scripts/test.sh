@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lodra and runs every test headless: once in the normal
 # build, once more built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (any report fails the test that caused it), then a short run of each fuzzer.
+# (any report fails the test that caused it), then the drawing engine's own tests built for
+# arm64 and run under qemu-user, then a short run of each fuzzer.
 set -euo pipefail
 LODRA_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$LODRA_ROOT/scripts/deps.sh"
@@ -16,5 +17,7 @@ lodra_build "$LODRA_ROOT/build-asan" -DLODRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debu
   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$(lodra_jobs)")
+
+bash "$LODRA_ROOT/scripts/arm64.sh"
 
 bash "$LODRA_ROOT/scripts/fuzz.sh" "${LODRA_FUZZ_SECONDS:-20}"

@@ -444,12 +444,11 @@ TEST(PlatformStretchBlt, WideRowsTakeTheSourcePixelUnderEachCentre) {
     };
     TBitmap src;
     Numbered(src, 300, 4);
-    const WidestAfter widest;
-    for (const bool wide : {true, false})
+    const BestKernelsAfter best;
+    for (const draw::raster::KernelSet set : draw::raster::KernelSetsAvailable())
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (wide ? ", wide" : ", narrow"));
-            draw::raster::UseVectors(wide ? draw::raster::Vectors::k256
-                                          : draw::raster::Vectors::k128);
+            SCOPED_TRACE(testing::Message() << c.name << ", " << draw::raster::KernelSetName(set));
+            ASSERT_TRUE(draw::raster::UseKernelSet(set));
             TBitmap dst;
             Untouched(dst, 320, 7);
             EXPECT_TRUE(StretchBlt(dst.Canvas()->Handle(), c.dx, 0, c.dw, 7, src.Canvas()->Handle(),

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "draw/raster.h"
+#include "raster_image.h"
 #include "platform/component.h"
 #include "platform/screen.h"
 
@@ -80,8 +81,3 @@ inline QImage NearestStretch(QImage onto, const QImage& from, QRect src, QRect d
         }
     return onto;
 }
-
-// A test that narrows the drawing's vectors leaves the widest in use, however it ends.
-struct WidestAfter {
-    ~WidestAfter() { draw::raster::UseVectors(draw::raster::Vectors::k512); }
-};

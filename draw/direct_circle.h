@@ -1,0 +1,14 @@
+#pragma once
+// Circles too large for stamps, measured pixel by pixel as they are drawn.
+#include <cstdint>
+
+#include "draw/raster.h"
+
+namespace draw::raster {
+
+// The ring rin .. rout about (cx, cy) (a disc where rin <= 0) blended in `colour` (opaque)
+// within the clip; pixels wholly inside take the colour, those in the hole are left alone.
+void DrawDirect(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
+                uint32_t colour);
+
+}  // namespace draw::raster
