@@ -53,6 +53,7 @@ const QString kDigits = QStringLiteral("0123456789");
 // text shaper scales the font's kerning to 1/64 pixel rounding half up.
 struct FontFamily {
     QRawFont font;
+    QRawFont outlines;  // where the digits' outlines are read (see OutlineCopy)
     bool wholePixels = false;
     int unitsPerEm = 0;
     QList<quint32> glyphs;        // of the digits
@@ -77,7 +78,7 @@ std::map<QString, std::unique_ptr<FontFamily>>& Families();
 void ReleaseAllFonts() {
     for (auto& [key, face] : Faces()) face->ReleaseFonts();
     for (auto& [name, family] : Families())
-        if (family) family->font = QRawFont();
+        if (family) family->font = family->outlines = QRawFont();
 }
 
 std::map<QString, std::unique_ptr<FontFamily>>& Families() {
@@ -85,6 +86,60 @@ std::map<QString, std::unique_ptr<FontFamily>>& Families() {
     static const bool released = (qAddPostRoutine(ReleaseAllFonts), true);
     (void)released;
     return families;
+}
+
+// Qt draws a glyph from an image of it up to this many pixels per em (its
+// QT_MAX_CACHED_GLYPH_SIZE), and fills its outline past it.
+int GlyphImagePixels() {
+    static const int pixels = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set ? set : 64;
+    }();
+    return pixels;
+}
+
+// Qt's engines of one font file share a FreeType face, and an outline read from it is moved
+// by the sub-pixel offset of the last glyph image made from it: texts filled from outlines
+// came out a little different once other texts had been drawn. A copy of the font made
+// from its tables has a face of its own, from which no glyph image is ever made. The font
+// itself where the copy does not load or does not advance the digits alike.
+QRawFont OutlineCopy(const QRawFont& font, const QList<quint32>& digits) {
+    // What TrueType and CFF outlines, their metrics and their hinting read, in tag order.
+    static const char* const kTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm",
+                                          "gasp", "glyf", "head", "hhea", "hmtx",
+                                          "loca", "maxp", "name", "post", "prep"};
+    QList<std::pair<QByteArray, QByteArray>> tables;
+    for (const char* tag : kTables)
+        if (QByteArray data = font.fontTable(tag); !data.isEmpty()) tables.append({tag, data});
+    QByteArray sfnt;
+    const auto put = [&sfnt](auto v) {
+        char bytes[sizeof v];
+        qToBigEndian(v, bytes);
+        sfnt.append(bytes, sizeof v);
+    };
+    const auto n = static_cast<quint16>(tables.size());
+    quint16 selector = 0;  // the largest power of two up to n, as its exponent
+    while ((2 << selector) <= n) ++selector;
+    const bool glyf = std::any_of(tables.begin(), tables.end(),
+                                  [](const auto& table) { return table.first == "glyf"; });
+    put(quint32(glyf ? 0x00010000 : 0x4F54544F));  // TrueType, or "OTTO"
+    put(n);
+    put(quint16(16 << selector));
+    put(selector);
+    put(quint16(n * 16 - (16 << selector)));
+    quint32 offset = 12 + 16 * n;  // past this header and the tables' records
+    for (const auto& [tag, data] : tables) {
+        sfnt += tag;
+        put(quint32(0));  // the checksum, which nothing reads
+        put(offset);
+        put(quint32(data.size()));
+        offset += (data.size() + 3) & ~3;
+    }
+    for (const auto& [tag, data] : tables) sfnt += data + QByteArray((4 - data.size() % 4) % 4, 0);
+    const QRawFont copy(sfnt, font.pixelSize(), font.hintingPreference());
+    const bool alike = copy.isValid() &&
+                       copy.advancesForGlyphIndexes(digits) == font.advancesForGlyphIndexes(digits);
+    return alike ? copy : font;
 }
 
 // The family of a name, or null where its digits cannot be taken from the font alone: no
@@ -128,6 +183,7 @@ std::unique_ptr<FontFamily> FindFamily(const QString& name) {
             if (laidOut64(kDigits.mid(l, 1) + kDigits.mid(r, 1)) !=
                 digit64[l] + digit64[r] + f->Kern64(l * 10 + r, ppem))
                 return nullptr;
+    f->outlines = OutlineCopy(f->font, f->glyphs);
     return f;
 }
 
@@ -261,13 +317,20 @@ const TextFace::Mask& TextFace::RenderMask(int digit, int phase) {
     SetDesignDpi(canvas);  // as the metrics, not the screen
     canvas.fill(Qt::transparent);
     {
-        QGlyphRun glyph;
-        glyph.setRawFont(font);
-        glyph.setGlyphIndexes({family_->glyphs[digit]});
-        glyph.setPositions({QPointF(0, 0)});
+        const QPointF pen(pad + phase / double(kPhases), pad + ascent_);
         QPainter painter(&canvas);
-        painter.setPen(Qt::white);
-        painter.drawGlyphRun(QPointF(pad + phase / double(kPhases), pad + ascent_), glyph);
+        if (pixels_ > GlyphImagePixels()) {
+            // What Qt would draw, from an outline that stays where it is.
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(DigitOutline(digit).translated(pen), Qt::white);
+        } else {
+            QGlyphRun glyph;
+            glyph.setRawFont(font);
+            glyph.setGlyphIndexes({family_->glyphs[digit]});
+            glyph.setPositions({QPointF(0, 0)});
+            painter.setPen(Qt::white);
+            painter.drawGlyphRun(pen, glyph);
+        }
     }
     // The ink's box, each row read from both ends to its first and last inked pixels.
     int x0 = width, y0 = height, x1 = 0, y1 = 0;
@@ -304,9 +367,7 @@ const QPainterPath& TextFace::Outline(const QString& text) {
         if (family_ && Digits(text)) {
             long long pen64 = 0;
             for (qsizetype i = 0; i < text.size(); ++i) {
-                const QPainterPath glyph =
-                    Sized()->pathForGlyph(family_->glyphs[text[i].unicode() - '0']);
-                path.addPath(glyph.translated(pen64 / 64.0, 0));
+                path.addPath(DigitOutline(text[i].unicode() - '0').translated(pen64 / 64.0, 0));
                 pen64 += Advance64(text, i);
             }
         } else {
@@ -315,6 +376,15 @@ const QPainterPath& TextFace::Outline(const QString& text) {
         it = outlines_.emplace(text, std::move(path)).first;
     }
     return it->second;
+}
+
+const QPainterPath& TextFace::DigitOutline(int digit) {
+    if (digitOutlines_.empty()) {
+        QRawFont font = family_->outlines;
+        font.setPixelSize(pixels_);
+        for (quint32 glyph : family_->glyphs) digitOutlines_.push_back(font.pathForGlyph(glyph));
+    }
+    return digitOutlines_[digit];
 }
 
 // Where two digits' masks overlap, the text's mask holds what blending one after the

@@ -68,8 +68,8 @@ class TextFace {
     // Whether the face is too large for masks.
     bool Large() const { return height_ > kMaxMaskPixels; }
     // The outline of a text with the pen at (0, 0) on the baseline, kept: Qt fills the
-    // outlines of glyphs this large anyway, and a kept one comes out the same each time,
-    // whatever Qt's font engines have done in between.
+    // outlines of glyphs this large anyway. Those of digits stay the same whatever Qt draws
+    // in between, where Qt's own move with the glyph images it made last.
     const QPainterPath& Outline(const QString& text);
 
     struct Mask {
@@ -131,6 +131,9 @@ class TextFace {
         return RenderMask(digit, phase);
     }
     const Mask& RenderMask(int digit, int phase);
+    // A digit's outline at the face's size, from the family's own copy of the font; all
+    // ten made when a text first needs one.
+    const QPainterPath& DigitOutline(int digit);
     // The pen's step after digit i of a text of digits, the pair with the next one kerned.
     int Advance64(const QString& digits, qsizetype i) const {
         const int d = digits[i].unicode() - '0';
@@ -155,6 +158,7 @@ class TextFace {
     std::array<int, 100> kern64_{};
     std::vector<Mask> masks_;  // [digit * kPhases + phase]
     QHash<TextKey, Mask> texts_;
+    std::vector<QPainterPath> digitOutlines_;  // [digit]
     std::map<QString, QPainterPath> outlines_;
 };
 

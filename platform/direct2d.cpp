@@ -195,7 +195,9 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
                                            ToDevice(y, scale_), text, Rgb(fontColor_)))
         return;
     FillHeldRows(INT_MAX);
-    if (Exact() && face.Large()) {
+    // Texts too large for masks here or on the device are filled from the face's outline,
+    // as Qt would fill them, but from one that does not move with what Qt drew before.
+    if (Exact() && (face.Large() || DeviceFace().Large())) {
         painter_->fillPath(face.Outline(text).translated(x, y + face.Ascent()),
                            ToQColor(fontColor_));
         return;
