@@ -202,14 +202,52 @@ TEST_P(IsDarkColorTest, BrightnessThreshold) {
     EXPECT_EQ(IsDarkColor(GetParam().colour), GetParam().dark);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, IsDarkColorTest,
-                         ::testing::Values(DarkCase{0x00FFFFFF, false}, DarkCase{0x00000000, true},
-                                           DarkCase{0x000000FF, true}, DarkCase{0x0000FF00, false},
-                                           DarkCase{0x00FF0000, true}, DarkCase{0x0000FFFF, false},
-                                           DarkCase{0x00808080, true}, DarkCase{0x00888888, false},
-                                           // the high byte takes no part
-                                           DarkCase{0xFF000000, true},
-                                           DarkCase{0xFF888888, false}));
+// Each worked out from 0x00BBGGRR as G + B / 4 + R / 2, both divisions truncated, against
+// 232: below is dark (white text).
+INSTANTIATE_TEST_SUITE_P(
+    Colours, IsDarkColorTest,
+    ::testing::Values(
+        // The palette, Shape1 .. Shape24.
+        DarkCase{0x000000FF, true},   // R=0xFF, G=0x00, B=0x00 -> 0 + 0 + 127 = 127
+        DarkCase{0x007F7F7F, true},   // R=0x7F, G=0x7F, B=0x7F -> 127 + 31 + 63 = 221
+        DarkCase{0x009E94D8, false},  // R=0xD8, G=0x94, B=0x9E -> 148 + 39 + 108 = 295
+        DarkCase{0x00000000, true},   // R=0x00, G=0x00, B=0x00 -> 0 + 0 + 0 = 0
+        DarkCase{0x0000C4FF, false},  // R=0xFF, G=0xC4, B=0x00 -> 196 + 0 + 127 = 323
+        DarkCase{0x00DFDFFF, false},  // R=0xFF, G=0xDF, B=0xDF -> 223 + 55 + 127 = 405
+        DarkCase{0x00FFFF00, false},  // R=0x00, G=0xFF, B=0xFF -> 255 + 63 + 0 = 318
+        DarkCase{0x00FF0000, true},   // R=0x00, G=0x00, B=0xFF -> 0 + 63 + 0 = 63
+        DarkCase{0x00DFFFDF, false},  // R=0xDF, G=0xFF, B=0xDF -> 255 + 55 + 111 = 421
+        DarkCase{0x00FFFFFF, false},  // R=0xFF, G=0xFF, B=0xFF -> 255 + 63 + 127 = 445
+        DarkCase{0x0000FF00, false},  // R=0x00, G=0xFF, B=0x00 -> 255 + 0 + 0 = 255
+        DarkCase{0x00FB00FB, true},   // R=0xFB, G=0x00, B=0xFB -> 0 + 62 + 125 = 187
+        DarkCase{0x0080C183, false},  // R=0x83, G=0xC1, B=0x80 -> 193 + 32 + 65 = 290
+        DarkCase{0x00FFFFDF, false},  // R=0xDF, G=0xFF, B=0xFF -> 255 + 63 + 111 = 429
+        DarkCase{0x00DFFFFF, false},  // R=0xFF, G=0xFF, B=0xDF -> 255 + 55 + 127 = 437
+        DarkCase{0x0000FFFF, false},  // R=0xFF, G=0xFF, B=0x00 -> 255 + 0 + 127 = 382
+        DarkCase{0x00AFAFFF, false},  // R=0xFF, G=0xAF, B=0xAF -> 175 + 43 + 127 = 345
+        DarkCase{0x00FFD4FF, false},  // R=0xFF, G=0xD4, B=0xFF -> 212 + 63 + 127 = 402
+        DarkCase{0x00FFDFDF, false},  // R=0xDF, G=0xDF, B=0xFF -> 223 + 63 + 111 = 397
+        DarkCase{0x00FFAFAF, false},  // R=0xAF, G=0xAF, B=0xFF -> 175 + 63 + 87 = 325
+        DarkCase{0x00AFFFAF, false},  // R=0xAF, G=0xFF, B=0xAF -> 255 + 43 + 87 = 385
+        DarkCase{0x00EFEFEF, false},  // R=0xEF, G=0xEF, B=0xEF -> 239 + 59 + 119 = 417
+        DarkCase{0x00FF0080, true},   // R=0x80, G=0x00, B=0xFF -> 0 + 63 + 64 = 127
+        DarkCase{0x00FF8000, true},   // R=0x00, G=0x80, B=0xFF -> 128 + 63 + 0 = 191
+        // Red and blue trade places: the weights tell them apart.
+        DarkCase{0x000080FF, false},  // R=0xFF, G=0x80, B=0x00 -> 128 + 0 + 127 = 255
+        DarkCase{0x00FC7000, true},   // R=0x00, G=0x70, B=0xFC -> 112 + 63 + 0 = 175
+        DarkCase{0x000070FC, false},  // R=0xFC, G=0x70, B=0x00 -> 112 + 0 + 126 = 238
+        // At the threshold, with the fractions of the divisions dropped.
+        DarkCase{0x0000E700, true},   // R=0x00, G=0xE7, B=0x00 -> 231 + 0 + 0 = 231
+        DarkCase{0x0000E800, false},  // R=0x00, G=0xE8, B=0x00 -> 232 + 0 + 0 = 232
+        DarkCase{0x0000E00F, true},   // R=0x0F, G=0xE0, B=0x00 -> 224 + 0 + 7 = 231
+        DarkCase{0x0000E011, false},  // R=0x11, G=0xE0, B=0x00 -> 224 + 0 + 8 = 232
+        DarkCase{0x001FE000, true},   // R=0x00, G=0xE0, B=0x1F -> 224 + 7 + 0 = 231
+        DarkCase{0x0020E000, false},  // R=0x00, G=0xE0, B=0x20 -> 224 + 8 + 0 = 232
+        DarkCase{0x00808080, true},   // R=0x80, G=0x80, B=0x80 -> 128 + 32 + 64 = 224
+        DarkCase{0x00888888, false},  // R=0x88, G=0x88, B=0x88 -> 136 + 34 + 68 = 238
+        // The high byte takes no part.
+        DarkCase{0xFF000000, true},     // as 0x00000000 -> 0
+        DarkCase{0xFF888888, false}));  // as 0x00888888 -> 238
 
 TEST(BorderColorTest, GreyMaskOverFill) {
     EXPECT_EQ(BorderColor(0x000000, 239 * 0x010101u), 0x454545u);
@@ -220,8 +258,19 @@ TEST(BorderColorTest, GreyMaskOverFill) {
 
 // ---- The picture after a full redraw ----
 
+// A fill and the ink of its text, worked out by hand as in the brightness table above.
+struct FillInk {
+    uint32_t colour;
+    bool whiteText;
+};
+
 // Residues 0 .. 3 under the default modulus 4: dark, light, dark, light fills.
-constexpr uint32_t kFills[4] = {0x000000C0, 0x00C0FFC0, 0x00804000, 0x0000E0FF};
+constexpr FillInk kFills[4] = {
+    {0x000000C0, true},   // R=0xC0, G=0x00, B=0x00 -> 0 + 0 + 96 = 96
+    {0x00C0FFC0, false},  // R=0xC0, G=0xFF, B=0xC0 -> 255 + 48 + 96 = 399
+    {0x00FF8000, true},   // R=0x00, G=0x80, B=0xFF -> 128 + 63 + 0 = 191
+    {0x0000E0FF, false},  // R=0xFF, G=0xE0, B=0x00 -> 224 + 0 + 127 = 351
+};
 constexpr uint32_t kBackground = 0x00336699;
 
 int Brightness(uint32_t c) {
@@ -237,7 +286,7 @@ class PictureTest : public FormTest {
     void SetUp() override {
         FormTest::SetUp();
         f = MakeForm();
-        for (int i = 0; i < 4; ++i) f->ModeColor[i] = kFills[i];
+        for (int i = 0; i < 4; ++i) f->ModeColor[i] = kFills[i].colour;
         f->ModeColor[10] = kBackground;
     }
 
@@ -248,6 +297,7 @@ class PictureTest : public FormTest {
         return {static_cast<float>(c.x()), static_cast<float>(c.y())};
     }
     uint32_t Fill(int n, int r) const { return f->ModeColor[f->lodranum[n][r]]; }
+    bool WhiteText(int n, int r) const { return kFills[f->lodranum[n][r]].whiteText; }
 
     uint32_t At(double x, double y) {
         return Image().Pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
@@ -280,13 +330,12 @@ class PictureTest : public FormTest {
         return best;
     }
 
-    // Text over `behind`, in the ink that `fill` calls for.
-    void ExpectTextIn(Point c, uint32_t fill, uint32_t behind) {
+    // Text over `behind`, in white or in black.
+    void ExpectTextIn(Point c, bool white, uint32_t behind) {
         const int half = InnerHalf();
         EXPECT_GT(MaxDiffAround(c, half, behind), 48) << "no text";
-        const bool dark = IsDarkColor(fill);
-        const uint32_t ink = ExtremeAround(c, half, dark);
-        EXPECT_LE(Diff(ink, dark ? 0xFFFFFFu : 0u), 16) << std::hex << "ink " << ink;
+        const uint32_t ink = ExtremeAround(c, half, white);
+        EXPECT_LE(Diff(ink, white ? 0xFFFFFFu : 0u), 16) << std::hex << "ink " << ink;
     }
 
     // The client area around the picture: Panel1 and the insets across, Sbar and the insets down.
@@ -332,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Borders, FillAndRingTest, ::testing::Bool(),
 TEST_F(FormTest, APictureDrawnAgainAfterOthersIsTheSame) {
     system.monitors = {{vcl::Rect(0, 0, 1920, 1080), vcl::Rect(0, 0, 1920, 1040)}};
     auto f = MakeForm();
-    for (int i = 0; i < 4; ++i) f->ModeColor[i] = kFills[i];
+    for (int i = 0; i < 4; ++i) f->ModeColor[i] = kFills[i].colour;
     struct Scene {
         int rows, text;
         bool borders;
@@ -388,6 +437,7 @@ struct SkipCase {
     bool borders;
     int slot;
     uint32_t colour;
+    bool whiteText;
 };
 
 class SkippedCircleTest : public PictureTest, public ::testing::WithParamInterface<SkipCase> {};
@@ -411,14 +461,17 @@ TEST_P(SkippedCircleTest, NoCircleButText) {
             const bool skip = f->lodranum[n][r] == c.slot;
             skipped += skip;
             EXPECT_EQ(At(p.x, p.y + below), skip ? bg : Fill(n, r));
-            ExpectTextIn(p, Fill(n, r), skip ? bg : Fill(n, r));
+            ExpectTextIn(p, skip ? c.whiteText : WhiteText(n, r), skip ? bg : Fill(n, r));
         }
     EXPECT_GT(skipped, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkippedCircleTest,
-                         ::testing::Values(SkipCase{"BorderLikeBackground", true, 0, 0x00000000},
-                                           SkipCase{"FillLikeBackground", false, 2, 0x00C0FFFF}),
+                         ::testing::Values(
+                             // R=0x00, G=0x00, B=0x00 -> 0 + 0 + 0 = 0: white text
+                             SkipCase{"BorderLikeBackground", true, 0, 0x00000000, true},
+                             // R=0xFF, G=0xFF, B=0xC0 -> 255 + 48 + 127 = 430: black text
+                             SkipCase{"FillLikeBackground", false, 2, 0x00C0FFFF, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase {
@@ -437,7 +490,7 @@ TEST_P(TextByModeTest, LargeCells) {
         for (int r = 0; r <= n; ++r) {
             SCOPED_TRACE(testing::Message() << "cell " << n << "," << r);
             if (GetParam().text)
-                ExpectTextIn(Centre(n, r), Fill(n, r), Fill(n, r));
+                ExpectTextIn(Centre(n, r), WhiteText(n, r), Fill(n, r));
             else
                 EXPECT_EQ(MaxDiffAround(Centre(n, r), half, Fill(n, r)), 0);
         }
