@@ -1,8 +1,10 @@
 // Long random sequences of user actions on the shown window, with the state checked after
 // every action. The sequence follows from a seed, so a failure reproduces:
-//   LODRA_RANDOM_SEED    the seed of the first of four sequences (default 1)
-//   LODRA_RANDOM_ACTIONS how many actions each runs (default 600)
-//   LODRA_RANDOM_SECONDS stop early after this long (default 300), reporting the count run
+//   LODRA_RANDOM_SEED    the seed of the first sequence
+//   LODRA_RANDOM_ACTIONS how many actions each runs
+//   LODRA_RANDOM_SECONDS stop early after this long, saying so (unset or 0: run them all)
+// The build sets how many sequences there are and the defaults of the first two; the
+// sanitizer build runs more and longer sequences than the normal one, on seeds of its own.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -38,6 +40,19 @@
 namespace {
 
 using lodra::kMaxLines;
+
+#ifndef LODRA_RANDOM_SEQUENCES
+#define LODRA_RANDOM_SEQUENCES 4
+#endif
+#ifndef LODRA_RANDOM_DEFAULT_SEED
+#define LODRA_RANDOM_DEFAULT_SEED 1
+#endif
+#ifndef LODRA_RANDOM_DEFAULT_ACTIONS
+#define LODRA_RANDOM_DEFAULT_ACTIONS 600
+#endif
+// A run this long reaches every kind of action the user has; a shorter one, as for a
+// reproduction, need not.
+constexpr uint64_t kActionsForEveryKind = 600;
 
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
     const char* v = std::getenv(name);
@@ -623,9 +638,13 @@ class RandomUseTest : public FormTest {
 class RandomUse : public RandomUseTest, public testing::WithParamInterface<int> {};
 
 TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
-    const uint64_t seed = EnvNumber("LODRA_RANDOM_SEED", 1) + static_cast<uint64_t>(GetParam());
-    const uint64_t count = EnvNumber("LODRA_RANDOM_ACTIONS", 600);
-    const uint64_t seconds = EnvNumber("LODRA_RANDOM_SECONDS", 300);
+    const uint64_t seed = EnvNumber("LODRA_RANDOM_SEED", LODRA_RANDOM_DEFAULT_SEED) +
+                          static_cast<uint64_t>(GetParam());
+    const uint64_t count = EnvNumber("LODRA_RANDOM_ACTIONS", LODRA_RANDOM_DEFAULT_ACTIONS);
+    const uint64_t seconds = EnvNumber("LODRA_RANDOM_SECONDS", 0);
+    const auto inTime = [&](const QElapsedTimer& clock) {
+        return seconds == 0 || clock.elapsed() < static_cast<qint64>(seconds) * 1000;
+    };
     rng.seed(seed);
     redraws = form->RedrawCount;
     ASSERT_TRUE(Check()) << "at start-up";
@@ -634,7 +653,7 @@ TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
     uint64_t done = 0;
     std::vector<std::string> recent;
     std::set<std::string> kinds;  // the first word of each action
-    for (; done < count && clock.elapsed() < static_cast<qint64>(seconds) * 1000; ++done) {
+    for (; done < count && inTime(clock); ++done) {
         const std::string action = Act();
         kinds.insert(action.substr(0, action.find(' ')));
         QCoreApplication::processEvents();
@@ -653,12 +672,14 @@ TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
             return;
         }
     }
-    std::cout << "seed " << seed << ": " << done << " actions run, " << form->RedrawCount
-              << " full redraws, " << system.boxes.size() << " error boxes, " << clock.elapsed()
-              << " ms\n";
-    // A run of the default length reaches every kind of action the user has; a shorter
-    // one, as for a reproduction, need not.
-    if (count >= 600) {
+    const bool cut = done < count;
+    std::cout << "seed " << seed << ": " << done;
+    if (cut) std::cout << " of " << count;
+    std::cout << " actions run";
+    if (cut) std::cout << " (stopped by LODRA_RANDOM_SECONDS=" << seconds << ")";
+    std::cout << ", " << form->RedrawCount << " full redraws, " << system.boxes.size()
+              << " error boxes, " << clock.elapsed() << " ms\n";
+    if (done >= kActionsForEveryKind) {
         const std::set<std::string> all = {"resize", "wheel", "touchpad", "gesture", "drag",
                                            "move",   "type",  "modulus",  "click",   "slider",
                                            "copy",   "Shift", "wait"};
@@ -669,6 +690,6 @@ TEST_P(RandomUse, NoSequenceOfActionsBreaksTheState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomUse, testing::Range(0, LODRA_RANDOM_SEQUENCES));
 
 }  // namespace
