@@ -378,6 +378,29 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellAgreementTest, ::testing::ValuesIn(kCells),
                              return std::string(info.param.name);
                          });
 
+// A row longer than the batches the rasterizer places its cells in, whose boxes are made
+// in the middle of batches: the same pixels as its cells drawn one by one.
+TEST(CellOrderTest, LongRowIsItsCellsOneByOne) {
+    std::vector<float> x;
+    std::vector<uint32_t> fill, ring;
+    for (int i = 0; i < 300; ++i) {
+        x.push_back(static_cast<float>(1.3 + 2.07 * i));
+        fill.push_back(0x102030u * uint32_t(i % 7 + 1));
+        ring.push_back(0x302010u * uint32_t(i % 5 + 1));
+    }
+    for (const double disc : {0.93, 1.31}) {
+        Image row(640, 6), single(640, 6);
+        draw::raster::FillCellRow(row.surface(), row.all(), 2.7, x.data(), fill.data(),
+                                  ring.data(), int(x.size()), disc, disc - 0.1, disc + 0.4);
+        for (size_t i = 0; i < x.size(); ++i)
+            draw::raster::FillDiscAndRing(single.surface(), single.all(), x[i], 2.7, disc, fill[i],
+                                          disc - 0.1, disc + 0.4, ring[i]);
+        EXPECT_EQ(row.px, single.px) << disc;
+        EXPECT_GT(std::count(row.px.begin(), row.px.end(), kGround), 0);
+        EXPECT_LT(std::count(row.px.begin(), row.px.end(), kGround), long(row.px.size()));
+    }
+}
+
 TEST(CellOrderTest, NothingForInvalidCells) {
     const float x[] = {10.2f, std::nanf(""), 1e12f};
     const uint32_t fill[] = {kInk, kInk, kInk}, ring[] = {kInk, kInk, kInk};
