@@ -11,7 +11,7 @@ LODRA_RUN_PACKAGES=(
 # shellcheck disable=SC2034  # used by the scripts that source this file
 LODRA_TEST_PACKAGES=(
   "${LODRA_RUN_PACKAGES[@]}"
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libgmp-dev
   libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
   weston xwayland
   libreoffice-draw python3-uno

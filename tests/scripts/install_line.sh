@@ -30,7 +30,7 @@ cases=(
   "run.sh|yes||  sudo apt-get install -y $run_pkgs"
   "run.sh|no||  su -c 'apt-get install -y $run_pkgs'"
   "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev libuemf-dev fonts-liberation2 fonts-ipafont-gothic|  sudo apt-get install -y qt6-wayland"
-  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin weston xwayland libreoffice-draw python3-uno desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
+  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libgmp-dev libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin weston xwayland libreoffice-draw python3-uno desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
 )
 n=0
 for c in "${cases[@]}"; do
