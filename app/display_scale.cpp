@@ -5,6 +5,7 @@
 #include "app/caption_fit.h"
 #include "app/lodraform.h"
 #include "model/rounding.h"
+#include "platform/system_drawn.h"
 
 using namespace vcl;
 
@@ -36,6 +37,9 @@ bool HasScaledFont(TComponent* c) {
 }  // namespace
 
 void Tform1::ScaleControls(TForm* window, TComponent* owner) {
+    // What the system draws follows the window's scale; the indicators among it must have
+    // their size before the captions beside them are fitted.
+    SetSystemDrawnScale(DisplayScale);
     TrackBar1->SetMax(lodra::kMaxLines);
 
     const int count = owner->ComponentCount();

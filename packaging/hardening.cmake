@@ -10,7 +10,8 @@ if(LODRA_HARDENING AND NOT LODRA_SANITIZE AND NOT LODRA_FUZZ
   if(DPKG_BUILDFLAGS)
     set(lodra_hardened ON)
   else()
-    message(STATUS "No dpkg-buildflags (dpkg-dev): the build is not hardened")
+    # A warning, on stderr: scripts/run.sh shows no other output of CMake.
+    message(WARNING "No dpkg-buildflags (Debian package dpkg-dev): this build is not hardened")
   endif()
 endif()
 

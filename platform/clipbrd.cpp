@@ -11,12 +11,14 @@
 namespace vcl {
 
 void TClipboard::Assign(const TBitmap& bitmap) {
+    if (bitmap.Empty()) return;
     auto data = std::make_unique<QMimeData>();
     data->setImageData(bitmap.Image());
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 void TClipboard::Assign(const TMetafile& metafile) {
+    if (metafile.Width() == 0 || metafile.Height() == 0) return;
     auto data = std::make_unique<QMimeData>();
     const QByteArray emf = draw::EmfBytes(metafile.Picture());
     data->setData(kEmfMime, emf);

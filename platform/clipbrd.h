@@ -1,6 +1,8 @@
 #pragma once
 // The system clipboard, given a bitmap or a recorded picture. Each assignment replaces
-// what the clipboard held.
+// what the clipboard held, except that a picture without pixels leaves the clipboard as it
+// was: no reader takes an image of width or height 0, and what the user copied before
+// (from this program or another) is worth more than nothing.
 #include "platform/graphics.h"
 #include "platform/metafile.h"
 

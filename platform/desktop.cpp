@@ -17,9 +17,22 @@ QByteArray PlatformPlugins(const QByteArray& chosen, const QByteArray& waylandDi
     return {};
 }
 
+namespace {
+
+QByteArray SessionPlugins() {
+    return PlatformPlugins(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
+                           qgetenv("DISPLAY"));
+}
+
+}  // namespace
+
+QByteArray MissingDisplay() {
+    if (!SessionPlugins().isEmpty()) return {};
+    return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 void PrepareDesktop() {
-    const QByteArray plugins =
-        PlatformPlugins(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
+    const QByteArray plugins = SessionPlugins();
     if (!plugins.isEmpty()) qputenv("QT_QPA_PLATFORM", plugins);
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }

@@ -8,9 +8,14 @@ namespace vcl {
 // The platform plugins for Qt to try in order, from QT_QPA_PLATFORM, WAYLAND_DISPLAY and
 // DISPLAY: a choice of the user's holds; a Wayland session is served natively, with X11
 // (XWayland) behind it; a session with only X11 gets X11. Empty where there is no display
-// at all, so that Qt's own message names what is missing.
+// at all.
 QByteArray PlatformPlugins(const QByteArray& chosen, const QByteArray& waylandDisplay,
                            const QByteArray& x11Display);
+
+// Before the application object exists: empty where the session names a display (or the
+// user chose Qt's platform), else the line that says what is missing. Qt itself would end
+// the program with an abort there.
+QByteArray MissingDisplay();
 
 // Before the application object exists: the window system, and points converted at 96
 // pixels per inch by the styles, in images and in fonts, whatever Xft.dpi or QT_FONT_DPI

@@ -9,13 +9,14 @@
 #include <algorithm>
 
 #include "platform/dispatch.h"
+#include "platform/system_drawn.h"
 
 namespace vcl {
 
 namespace {
 
-// A radio button's or check box's indicator no taller than the control, so that a control
-// scaled below the style's indicator size shows the whole of it.
+// A radio button's or check box's indicator at the size the system draws it, but no taller
+// than the control, so that a control scaled below that size shows the whole of it.
 class IndicatorStyle : public QProxyStyle {
   public:
     // A base of its own, so the base's internal metric queries come back here.
@@ -27,7 +28,7 @@ class IndicatorStyle : public QProxyStyle {
         const int base = QProxyStyle::pixelMetric(m, opt, w);
         const bool indicator = m == PM_IndicatorWidth || m == PM_IndicatorHeight ||
                                m == PM_ExclusiveIndicatorWidth || m == PM_ExclusiveIndicatorHeight;
-        return indicator && w ? std::min(base, w->height()) : base;
+        return indicator && w ? std::min(SystemDrawnPixels(base), w->height()) : base;
     }
 };
 

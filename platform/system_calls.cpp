@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/component.h"
+#include "platform/system_drawn.h"
 
 namespace vcl {
 
@@ -28,6 +29,7 @@ void RealMessageBox(const MessageBoxCall& call) {
                                                          : QMessageBox::NoIcon,
                     call.caption, call.text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    DrawAsTheSystem(&box);
     box.exec();
 }
 

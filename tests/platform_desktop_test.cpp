@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PluginCase{"WaylandWithXWayland", "", "wayland-0", ":0", "wayland;xcb"},
                       PluginCase{"X11Only", "", "", ":1", "xcb"},
                       PluginCase{"UsersChoiceHolds", "xcb", "wayland-0", ":0", "xcb"},
-                      PluginCase{"NoDisplayLeavesItToQt", "", "", "", ""}),
+                      PluginCase{"NoDisplay", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -169,7 +169,8 @@ class RandomUseTest : public FormTest {
         form->BtnCopy->OnClick = [this, inner = form->BtnCopy->OnClick](vcl::TObject* s) {
             inner(s);
             copyWanted = copyShift ? 2 : 1;
-            copiedSize = form->PImage->Picture()->Image().size();
+            copiedSize = copyShift ? QSize(4 * form->wx, 4 * form->wy)
+                                   : form->PImage->Picture()->Image().size();
         };
         // What the readout saw when it last ran.
         form->PImage->OnMouseMove = [this, inner = form->PImage->OnMouseMove](
@@ -595,14 +596,14 @@ class RandomUseTest : public FormTest {
         return dx * dx + dy * dy;
     }
 
-    // A copy puts the image's bitmap, or a metafile with its SVG twin, on the clipboard.
+    // A copy puts the image's bitmap, or a metafile with its SVG twin, on the clipboard;
+    // a picture without pixels puts nothing there.
     testing::AssertionResult CheckCopy() {
         const int wanted = copyWanted;
         copyWanted = 0;
-        if (!wanted) return testing::AssertionSuccess();
+        if (!wanted || copiedSize.isEmpty()) return testing::AssertionSuccess();
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         if (wanted == 1) {
-            if (copiedSize.isEmpty()) return testing::AssertionSuccess();
             if (!clip || !clip->hasImage() ||
                 qvariant_cast<QImage>(clip->imageData()).size() != copiedSize)
                 return testing::AssertionFailure() << "no bitmap of the image's size copied";
