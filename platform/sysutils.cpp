@@ -1,5 +1,6 @@
 #include "platform/sysutils.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <optional>
 
@@ -58,7 +59,9 @@ QString Quoted(const QString& s) {
 
 int StrToInt(const QString& text) {
     if (const std::optional<int> v = Parse(text)) return *v;
-    throw EConvertError(QString::fromUtf8("'%1' は整数ではありません").arg(Quoted(text)));
+    // In the user's language: translations/lodra_en.ts.
+    throw EConvertError(
+        QCoreApplication::translate("vcl", "'%1' は整数ではありません").arg(Quoted(text)));
 }
 
 }  // namespace vcl

@@ -13,13 +13,33 @@ xclose=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps objdump lintian appstreamcli hardening-check; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
-out=$LODRA_TMP/pkg
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$LODRA_TMP/cpack.log" 2>&1 ||
-  { cat "$LODRA_TMP/cpack.log"; exit 1; }
-debs=("$out"/lodra_*.deb)
-deb=${debs[0]}
+# package DIR: the package as the build directory makes it, into DIR; its path is printed.
+# Without a SOURCE_DATE_EPOCH of the caller's, as a user runs cpack.
+package() {
+  env -u SOURCE_DATE_EPOCH cpack -G DEB --config "$build/CPackConfig.cmake" -B "$1" \
+    >"$LODRA_TMP/cpack.log" 2>&1 || { cat "$LODRA_TMP/cpack.log" >&2; exit 1; }
+  local debs=("$1"/lodra_*.deb)
+  echo "${debs[0]}"
+}
+deb=$(package "$LODRA_TMP/pkg")
 echo "built $(basename "$deb")"
 dpkg-deb -I "$deb" control
+
+# Made again a little later, the package is the same file: its time stamps are those of the
+# last commit, not of the moment it was made.
+sleep 1.1
+again=$(package "$LODRA_TMP/pkg-again")
+check "cmp '$deb' '$again'" "a second package from the same build is the same bytes"
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:[A-Z]*=//p' "$build/CMakeCache.txt")
+if commit=$(git -C "$src" log -1 --format=%ct 2>/dev/null); then
+  stamp=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v -f - ./usr/bin/lodra |
+    awk '{ print $4 " " $5 }')
+  stamped=$(date -u -d "$stamp UTC" +%s)
+  check "[ '$stamped' = '$commit' ]" \
+    "its program is stamped $stamp UTC, the time of the last commit ($(date -u -d "@$commit" '+%F %T'))"
+else
+  echo "not checking the time stamps against the last commit: $src is no git checkout"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
@@ -64,11 +84,12 @@ expected="./usr/bin/lodra
 ./usr/share/icons/hicolor/48x48/apps/lodra.png
 ./usr/share/icons/hicolor/64x64/apps/lodra.png
 ./usr/share/icons/hicolor/scalable/apps/lodra.svg
+./usr/share/man/ja/man1/lodra.1.gz
 ./usr/share/man/man1/lodra.1.gz
 ./usr/share/metainfo/io.github.lodra.lodra.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 check "[ \"\$files\" = \"\$expected\" ]" \
-  "it holds the program, its desktop entry, metadata, manual, licence, changelog and icons"
+  "it holds the program, its desktop entry, metadata, manuals (English, Japanese), licence, changelog and icons"
 
 # Every error and warning of lintian fails; its pedantic and informational tags are shown.
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$LODRA_TMP/lintian.log" 2>&1 || true
