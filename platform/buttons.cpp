@@ -1,5 +1,7 @@
 #include "platform/buttons.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,13 +13,45 @@
 namespace vcl {
 
 TSpeedButton::TSpeedButton(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    InstallAccessibleControls();
+}
+
+std::function<void()> TSpeedButton::AccessiblePress() {
+    return [this] {
+        if (Enabled()) Click();
+    };
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    const bool press = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+    // Shift is the copy button's own modifier: it passes; Ctrl and Alt belong to others.
+    if (!press || (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (Enabled()) Click();
+}
+
+void TSpeedButton::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TSpeedButton::SetCaption(const QString& c) {
+    if (caption_ == c) return;
     caption_ = c;
     update();
+    // The caption names the button unless the program gave it a name.
+    if (accessibleName().isEmpty()) AccessibleChanged(this, QAccessible::NameChanged);
 }
 
 void TSpeedButton::SetNumGlyphs(int n) {
@@ -74,6 +108,12 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(Enabled() ? QPalette::Active : QPalette::Disabled,
                                  QPalette::ButtonText));
         p.drawText(QRect(x, dy, textW + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);
+    }
+    // Drawn whatever the style: some draw focus frames only after keyboard navigation.
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// Speed buttons: flat, take no focus, show a glyph of NumGlyphs images side by side
-// (up, disabled, down, held) and a caption.
+// Speed buttons: flat, show a glyph of NumGlyphs images side by side (up, disabled, down,
+// held) and a caption. A click takes no focus; Tab does, and then Space and Enter press
+// the button and a focus frame shows. Assistive technology sees a push button.
 #include <QWidget>
 
+#include "platform/accessible.h"
 #include "platform/component.h"
 #include "platform/graphics.h"
 
 namespace vcl {
 
-class TSpeedButton : public QWidget, public TControl {
+class TSpeedButton : public QWidget, public TControl, public TAccessibleControl {
   public:
     explicit TSpeedButton(TComponent* owner);
 
@@ -27,12 +29,20 @@ class TSpeedButton : public QWidget, public TControl {
     // Runs the click as a user's release over the button would.
     void Click();
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+    std::function<void()> AccessiblePress() override;
+    QString AccessibleFallbackName() const override { return caption_; }
+    bool AccessibleFocusable() const override { return focusPolicy() != Qt::NoFocus; }
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     QString caption_;

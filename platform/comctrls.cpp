@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 
 #include "platform/dispatch.h"
 
@@ -114,7 +115,17 @@ void TTrackBar::paintEvent(QPaintEvent* e) {
                palette().color(QPalette::Highlight));
 }
 
-TStatusBar::TStatusBar(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
+TStatusBar::TStatusBar(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {
+    InstallAccessibleControls();
+}
+
+void TStatusBar::UpdateAccessibleName() {
+    QStringList texts;
+    for (const TStatusPanel& panel : panels_)
+        if (!panel.Text.trimmed().isEmpty()) texts << panel.Text.trimmed();
+    // Qt tells assistive technology of the new name itself.
+    setAccessibleName(texts.join(QStringLiteral("  ")));
+}
 
 void TStatusBar::AddPanel(int width) {
     panels_.push_back(TStatusPanel{width, QString()});
@@ -130,6 +141,7 @@ void TStatusBar::SetPanelText(int i, const QString& text) {
     if (panels_.at(i).Text == text) return;
     panels_.at(i).Text = text;
     update();
+    UpdateAccessibleName();
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {
@@ -139,11 +151,13 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     int x = 0;
     for (size_t i = 0; i < panels_.size(); ++i) {
         const bool last = i + 1 == panels_.size();
-        const int w = last ? width() - x : panels_[i].Width;
+        // A bar narrower than the panels before the last leaves the last one no room.
+        const int w = last ? std::max(0, width() - x) : panels_[i].Width;
         const QRect r(x, 0, w, height());
         // Each panel sunken in its own frame, a gap of the bar's face between neighbours;
         // styles such as Fusion draw no status bar item frames of their own.
-        qDrawShadePanel(&p, r.adjusted(0, 1, -kPanelGap, 0), palette(), true, 1);
+        const QRect frame = r.adjusted(0, 1, -kPanelGap, 0);
+        if (!frame.isEmpty()) qDrawShadePanel(&p, frame, palette(), true, 1);
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    panels_[i].Text);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/component.h"
 
 namespace vcl {
@@ -50,10 +51,14 @@ struct TStatusPanel {
     QString Text;
 };
 
-// Panels left to right by width; the last one always reaches the right edge.
-class TStatusBar : public QWidget, public TWinControl {
+// Panels left to right by width; the last one always reaches the right edge. Assistive
+// technology sees a status bar named by its panels' texts.
+class TStatusBar : public QWidget, public TWinControl, public TAccessibleControl {
   public:
     explicit TStatusBar(TComponent* owner);
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::StatusBar; }
+    bool AccessibleFocusable() const override { return false; }
 
     // For the tests to observe the panels.
     int PanelCount() const { return static_cast<int>(panels_.size()); }
@@ -67,6 +72,7 @@ class TStatusBar : public QWidget, public TWinControl {
     void paintEvent(QPaintEvent*) override;
 
   private:
+    void UpdateAccessibleName();
     std::vector<TStatusPanel> panels_;
 };
 

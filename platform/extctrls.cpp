@@ -1,6 +1,8 @@
 #include "platform/extctrls.h"
 
+#include <QFocusEvent>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -10,6 +12,10 @@
 #include "platform/system_calls.h"
 
 namespace vcl {
+
+namespace {
+constexpr int kFocusWidth = 2;  // the focus frame of a shape, in pixels
+}  // namespace
 
 TPanel::TPanel(TComponent* owner) : QWidget(nullptr), TWinControl(owner, this) {}
 
@@ -45,11 +51,56 @@ void TPanel::paintEvent(QPaintEvent*) {
     bevel(BevelInner);
 }
 
-TShape::TShape(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {}
+TShape::TShape(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
+    InstallAccessibleControls();
+}
 
 void TShape::SetBrushColor(TColor c) {
     if (brush_.Color == c) return;
     brush_.Color = c;
+    update();
+    UpdateAccessibleName();
+}
+
+void TShape::SetTabStop(bool v) {
+    setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TShape::SetMarked(bool v) {
+    if (marked_ == v) return;
+    marked_ = v;
+    update();
+}
+
+void TShape::SetAccessibleText(std::function<QString(const TShape&)> text) {
+    accessibleText_ = std::move(text);
+    UpdateAccessibleName();
+}
+
+void TShape::UpdateAccessibleName() {
+    // Qt tells assistive technology of the new name itself.
+    if (accessibleText_) setAccessibleName(accessibleText_(*this));
+}
+
+std::function<void()> TShape::AccessiblePress() {
+    if (!OnKey) return {};
+    return [this] { OnKey(this, Qt::Key_Space, Qt::NoModifier); };
+}
+
+void TShape::keyPressEvent(QKeyEvent* e) {
+    if (OnKey && OnKey(this, e->key(), e->modifiers()))
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void TShape::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TShape::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
     update();
 }
 
@@ -70,6 +121,7 @@ void TShape::paintEvent(QPaintEvent*) {
     const qreal half = pen_.Width / 2.0;
     if (Shape == TShapeType::stRectangle) {
         p.drawRect(QRectF(half, half, width() - pen_.Width, height() - pen_.Width));
+        PaintFrames(p);
         return;
     }
     // Circles and rounded squares take the largest square that fits, centred.
@@ -80,6 +132,28 @@ void TShape::paintEvent(QPaintEvent*) {
         p.drawEllipse(sq);
     else
         p.drawRoundedRect(sq, side / 4.0, side / 4.0);
+    PaintFrames(p);
+}
+
+// The marked frame dashed in black on white, the focus frame in the highlight colour
+// inside it, so that either shows on every fill.
+void TShape::PaintFrames(QPainter& p) {
+    if (!marked_ && !hasFocus()) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    const QRect edge = rect().adjusted(0, 0, -1, -1);
+    if (marked_) {
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(edge);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawRect(edge);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), kFocusWidth, Qt::SolidLine,
+                      Qt::SquareCap, Qt::MiterJoin));
+        const int in = 1 + kFocusWidth / 2;
+        p.drawRect(edge.adjusted(in, in, -in, -in));
+    }
 }
 
 void TShape::mousePressEvent(QMouseEvent* e) {
@@ -87,6 +161,7 @@ void TShape::mousePressEvent(QMouseEvent* e) {
 }
 
 TImage::TImage(TComponent* owner) : QWidget(nullptr), TControl(owner, this) {
+    InstallAccessibleControls();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     picture_.OnChange = [this] { update(); };

@@ -1,8 +1,10 @@
 #pragma once
 // Panels with bevels, shapes, images with a picture bitmap, and the timer.
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/accessible.h"
 #include "platform/component.h"
 #include "platform/gestures.h"
 #include "platform/graphics.h"
@@ -25,7 +27,10 @@ class TPanel : public QWidget, public TWinControl {
     void paintEvent(QPaintEvent*) override;
 };
 
-class TShape : public QWidget, public TControl {
+// A shape. It takes no focus from a click; a program may make it a stop of Tab, and then
+// the focused shape shows a focus frame and hands its keys to OnKey. A marked shape shows
+// a dashed frame. Its accessible name, when a program gives it one, follows its colour.
+class TShape : public QWidget, public TControl, public TAccessibleControl {
   public:
     explicit TShape(TComponent* owner);
 
@@ -35,21 +40,45 @@ class TShape : public QWidget, public TControl {
     void SetBrushColor(TColor c);
     void SetPenColor(TColor c);
 
+    bool TabStop() const { return focusPolicy() == Qt::TabFocus; }
+    void SetTabStop(bool v);
+    bool Marked() const { return marked_; }
+    void SetMarked(bool v);
+    // A key pressed while the shape has the focus; true when it was used.
+    std::function<bool(TShape* Sender, int Key, Qt::KeyboardModifiers Mods)> OnKey;
+    // The accessible name, made anew whenever the fill colour changes.
+    void SetAccessibleText(std::function<QString(const TShape&)> text);
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+    std::function<void()> AccessiblePress() override;
+    // The arrows reach every shape of a group, whichever one Tab stops at.
+    bool AccessibleFocusable() const override { return OnKey != nullptr; }
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
+    void UpdateAccessibleName();
+    void PaintFrames(QPainter& p);
     TBrush brush_;
     TPen pen_;
+    bool marked_ = false;
+    std::function<QString(const TShape&)> accessibleText_;
 };
 
 // A picture control. Its canvas is the canvas of its picture bitmap; the control repaints
 // whenever the bitmap changes. With igZoom among its interactive gestures, touchpad and
-// touch-screen pinches over it reach OnGesture.
-class TImage : public QWidget, public TControl {
+// touch-screen pinches over it reach OnGesture. Assistive technology sees a graphic.
+class TImage : public QWidget, public TControl, public TAccessibleControl {
   public:
     explicit TImage(TComponent* owner);
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+    bool AccessibleFocusable() const override { return focusPolicy() != Qt::NoFocus; }
 
     bool Stretch = false;
     bool Transparent = false;
