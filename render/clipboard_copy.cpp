@@ -8,7 +8,11 @@
 using namespace vcl;
 
 void Tform1::BtnCopyClick(TObject*) {
-    if (ShiftHeld()) {
+    CopyPicture(ShiftHeld());
+}
+
+void Tform1::CopyPicture(bool asVectors) {
+    if (asVectors) {
         auto metafile = std::make_unique<TMetafile>();
         ExportMetafile(metafile.get());
         Clipboard()->Assign(*metafile);
