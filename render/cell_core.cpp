@@ -5,11 +5,15 @@
 namespace lodra {
 
 CellQuantities ComputeCellQuantities(const LodraState& s, double radius) {
+    return ComputeCellQuantities(s.ModeColor[10], s.wx, radius);
+}
+
+CellQuantities ComputeCellQuantities(uint32_t background, int32_t wx, double radius) {
     CellQuantities q{};
-    q.background = s.ModeColor[10];
+    q.background = background;
     q.penWidth = RoundInt(radius / 20.0) + 1;
     q.startTextSize = RoundInt(radius * 2.0 / 3.0);
-    const OutlineGrey grey = GreyMask(q.penWidth, s.wx);
+    const OutlineGrey grey = GreyMask(q.penWidth, wx);
     q.greyRatio = grey.ratio;
     q.greyLevel = grey.level;
     q.mask = grey.mask;
@@ -24,14 +28,22 @@ OutlineGrey GreyMask(int penWidth, int32_t wx) {
 }
 
 QString CellText(const LodraState& s, int n, int r) {
-    if (s.ShowvalMode == 1) return QString::number(s.lodranum[n][r]);
-    if (s.ShowvalMode == 2 && s.lodraval[n][r] > 0) return QString::number(s.lodraval[n][r]);
-    return QString();
+    return CellText(s.ShowvalMode, s.lodranum[n][r], s.lodraval[n][r]);
 }
 
 int CellTextSize(const LodraState& s, int n, int r, int textSize) {
-    if (s.ShowvalMode == 1) return RoundInt(3.0 * textSize / 2.0);
-    if (s.ShowvalMode == 2) return RoundInt(3.0 * textSize / static_cast<double>(s.lodralog[n][r]));
+    return CellTextSize(s.ShowvalMode, s.lodralog[n][r], textSize);
+}
+
+QString CellText(int textMode, int residue, int64_t value) {
+    if (textMode == 1) return QString::number(residue);
+    if (textMode == 2 && value > 0) return QString::number(value);
+    return QString();
+}
+
+int CellTextSize(int textMode, int64_t digits, int textSize) {
+    if (textMode == 1) return RoundInt(3.0 * textSize / 2.0);
+    if (textMode == 2) return RoundInt(3.0 * textSize / static_cast<double>(digits));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The redraw cycle: the only producer of the picture and of its snapshot.
 #include "app/lodraform.h"
 #include "render/screen_renderer.h"
+#include "ui/explorer_link.h"
 
 using namespace vcl;
 
@@ -23,6 +24,7 @@ void Tform1::Redraw() {
     Bbm = std::move(snapshot);
     Blineno = LineNo;
     ++RedrawCount;
+    if (Explorer) Explorer->Follow();
 }
 
 void Tform1::RefreshLegend() {

@@ -3,9 +3,13 @@
 namespace lodra {
 
 ScreenQuantities ComputeScreenQuantities(const LodraState& s) {
-    const double r = s.lodrar;
-    const CellQuantities c = ComputeCellQuantities(s, r);
-    return {c, s.lodrar, static_cast<float>(r - c.penWidth / 2.0),
+    return ComputeScreenQuantities(s.ModeColor[10], s.wx, s.lodrar);
+}
+
+ScreenQuantities ComputeScreenQuantities(uint32_t background, int32_t wx, float radius) {
+    const double r = radius;
+    const CellQuantities c = ComputeCellQuantities(background, wx, r);
+    return {c, radius, static_cast<float>(r - c.penWidth / 2.0),
             static_cast<float>(r - c.penWidth * 0.9)};
 }
 

@@ -17,6 +17,8 @@ struct ScreenQuantities : CellQuantities {
     float innerRadius;
 };
 ScreenQuantities ComputeScreenQuantities(const LodraState& s);
+// The same for any picture of cells of `radius`, its background and half-width wx.
+ScreenQuantities ComputeScreenQuantities(uint32_t background, int32_t wx, float radius);
 
 // The screen picture's cells: sub-pixel centres, a disc and a ring a pen wide within the
 // radius, the text on the centre rounded to whole pixels.

@@ -1,0 +1,339 @@
+#include "model/block_counts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/block_tables.h"
+#include "model/pascal_rows.h"
+
+namespace lodra {
+
+namespace {
+
+Int128 FloorDiv(Int128 a, Int128 b) {
+    Int128 q = a / b;
+    if (a % b != 0 && (a < 0) != (b < 0)) --q;
+    return q;
+}
+
+Int128 CeilDiv(Int128 a, Int128 b) {
+    return -FloorDiv(-a, b);
+}
+
+// The cells of rows [a0, a1) of a half of s rows.
+Int128 HalfCells(Half h, int64_t s, int64_t a0, int64_t a1) {
+    const Int128 sumA = (Int128(a1) * (a1 - 1) - Int128(a0) * (a0 - 1)) / 2;
+    return h == Half::kUpright ? sumA + (a1 - a0) : Int128(s - 1) * (a1 - a0) - sumA;
+}
+
+// Where a half lies among the pixel columns: in column `col` whole, or split by the column
+// edge at t = edge between columns col and col + 1 (a column -1 or width lies off the grid).
+// A half is narrower than a pixel column, so no half meets more than two.
+struct Placement {
+    int col;
+    bool split;
+    Int128 edge;
+    double left;  // with all its rows, the share of its cells left of the edge
+};
+
+// A half of s rows whose cells lie at t = tc + 2b - a for local rows a and positions b.
+struct HalfAt {
+    Half half;
+    int64_t s;
+    Int128 tc;
+
+    Int128 Lo() const { return half == Half::kUpright ? tc - (s - 1) : tc + 2; }
+    Int128 Hi() const { return half == Half::kUpright ? tc + (s - 1) : tc + 2 * s - 2; }
+    // Its cells in rows [a0, a1), and those of them left of t = edge.
+    Int128 Cells(int64_t a0, int64_t a1) const { return HalfCells(half, s, a0, a1); }
+    Int128 CellsLeft(Int128 edge, int64_t a0, int64_t a1) const {
+        const Int128 upright = CellsLeftOf(a0, a1, edge - tc, true, 0);
+        return half == Half::kUpright ? upright : CellsLeftOf(a0, a1, edge - tc, false, s) - upright;
+    }
+    // Where it lies, given that it lies within columns col and col + 1, split at edge.
+    Placement Within(int col, Int128 edge) const {
+        if (Hi() < edge) return {col, false, 0, 1};
+        if (Lo() >= edge) return {col + 1, false, 0, 1};
+        return {col, true, edge, static_cast<double>(CellsLeft(edge, 0, s)) / static_cast<double>(Cells(0, s))};
+    }
+};
+
+// Rows [a0, a1) of the halves of one level: the groups of rows that rows a0 and a1 cut, and
+// how much of those groups' cells lie above them; the same for every half of a block row.
+struct RowSpan {
+    int64_t a0, a1;
+    bool whole;     // all the rows of the halves
+    bool byGroups;  // cuts groups, so that its counts are estimated
+    int x0, x1;
+    double f0[2], f1[2], cells[2];  // by half
+};
+
+RowSpan SpanOf(const BlockTables& t, int level, int64_t s, int64_t a0, int64_t a1) {
+    RowSpan r;
+    r.a0 = a0;
+    r.a1 = a1;
+    r.whole = a0 == 0 && a1 == s;
+    const int64_t per = static_cast<int64_t>(t.RowsPerGroup(level));
+    r.x0 = static_cast<int>(a0 / per);
+    r.x1 = static_cast<int>(a1 / per);
+    r.byGroups = a0 % per != 0 || a1 % per != 0;
+    for (int hi = 0; hi < 2; ++hi) {
+        const Half h = static_cast<Half>(hi);
+        auto share = [&](int x, int64_t a) {
+            const int64_t g0 = x * per;
+            if (a == g0) return 0.0;
+            const double group = static_cast<double>(HalfCells(h, s, g0, g0 + per));
+            return group > 0 ? static_cast<double>(HalfCells(h, s, g0, a)) / group : 0.0;
+        };
+        r.f0[hi] = share(r.x0, a0);
+        r.f1[hi] = share(r.x1, a1);
+        r.cells[hi] = static_cast<double>(HalfCells(h, s, a0, a1));
+    }
+    return r;
+}
+
+// A half's pieces go to the pixels that hold them, with its exact counts where it lies
+// whole in one; one that an edge splits is split by its cells on either side, after its rows
+// by its counts in groups of rows, unless the piece takes much of a pixel: then its children
+// are placed one by one, down to single cells if need be.
+class BlockCounter {
+public:
+    BlockCounter(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts)
+        : tables_(BlockTablesOf(counts.modulus)), edges_(e), width_(e.Width()), m_(counts.modulus),
+          lanes_(LanesFor(m_)), counts_(counts) {
+        // The most of a pixel's cells that one piece may take without being split further: a
+        // tenth, and in a pixel that an edge of the triangle crosses (fewer cells than half its
+        // rectangle) a hundredth.
+        largest_.resize(cells.size());
+        sliver_.resize(cells.size());
+        for (int j = 0; j < e.Height(); ++j)
+            for (int i = 0; i < width_; ++i) {
+                const size_t px = static_cast<size_t>(j) * width_ + i;
+                const double box = static_cast<double>(e.rows[j + 1] - e.rows[j]) * static_cast<double>(e.cols[i + 1] - e.cols[i]) / 2;
+                sliver_[px] = cells[px] < box / 2;
+                largest_[px] = cells[px] * (sliver_[px] ? kLargeInSliver : kLargePiece);
+            }
+    }
+
+    const BlockTables& Tables() const { return tables_; }
+
+    // Where a half lies among all the grid's columns.
+    Placement Place(const HalfAt& h) const {
+        const Int128 lo = h.Lo(), hi = h.Hi();
+        const int col = ColumnOf(lo);
+        if (col == width_ || hi < edges_.cols[col + 1]) return {col, false, 0, 1};
+        return h.Within(col, edges_.cols[col + 1]);
+    }
+
+    // The rows of span `rows` of a half with the given key at the given level, in pixel row `row`.
+    void Add(int level, const HalfAt& h, int key, const Placement& at, int row, const RowSpan& rows) {
+        const int hi = static_cast<int>(h.half);
+        if (!at.split) {
+            if (at.col < 0 || at.col >= width_) return;
+            if (!rows.byGroups) {
+                const float* c = tables_.CountsOf(level, h.half, key);
+                if (!rows.whole) {
+                    Counts(level, h.half, key, rows, piece_);
+                    c = piece_;
+                }
+                Put(row, at.col, 1, c);
+                return;
+            }
+        }
+        const double cells = rows.cells[hi];
+        if (cells <= 0) return;
+        double left = at.left;  // the share of the piece's cells left of the split
+        if (at.split && !rows.whole) left = static_cast<double>(h.CellsLeft(at.edge, rows.a0, rows.a1)) / cells;
+        if (level > 0 && (Large(row, at.col, left * cells) || (at.split && Large(row, at.col + 1, (1 - left) * cells)))) {
+            Descend(level, h, key, at, row, rows);
+            return;
+        }
+        const float* c = tables_.CountsOf(level, h.half, key);
+        if (!rows.whole) {
+            Counts(level, h.half, key, rows, piece_);
+            c = piece_;
+        }
+        Put(row, at.col, left, c);
+        if (at.split) Put(row, at.col + 1, 1 - left, c);
+    }
+
+    void Put(int row, int col, double weight, const float* c) {
+        if (weight <= 0 || col < 0 || col >= width_) return;
+        AddScaled(counts_.Pixel(col, row), c, static_cast<float>(weight), lanes_);
+    }
+
+    // The counts of a half's rows: whole groups from the tables, the groups that the span's
+    // first and last rows cut by their shares of the groups' cells.
+    void Counts(int level, Half h, int key, const RowSpan& r, float* out) const {
+        const int hi = static_cast<int>(h);
+        const float* a = tables_.RowsAbove(level, h, key, r.x0);
+        const float* b = tables_.RowsAbove(level, h, key, r.x1);
+        const float* a1 = r.f0[hi] > 0 ? tables_.RowsAbove(level, h, key, r.x0 + 1) : a;
+        const float* b1 = r.f1[hi] > 0 ? tables_.RowsAbove(level, h, key, r.x1 + 1) : b;
+        const float f0 = static_cast<float>(r.f0[hi]), f1 = static_cast<float>(r.f1[hi]);
+        for (int k = 0; k < lanes_; ++k) out[k] = b[k] + (b1[k] - b[k]) * f1 - a[k] - (a1[k] - a[k]) * f0;
+    }
+
+    // Whether a half with all its rows, split as placed, takes too much of either pixel.
+    bool Large(int row, const Placement& at, Half h, int64_t s) const {
+        const double n = static_cast<double>(s), cells = h == Half::kUpright ? n * (n + 1) / 2 : n * (n - 1) / 2;
+        return Large(row, at.col, at.left * cells) || Large(row, at.col + 1, (1 - at.left) * cells);
+    }
+    bool Sliver(int row, int col) const { return sliver_[static_cast<size_t>(row) * width_ + col] != 0; }
+
+private:
+    static constexpr double kLargePiece = 0.1, kLargeInSliver = 0.01;
+
+    int ColumnOf(Int128 t) const {
+        return static_cast<int>(std::upper_bound(edges_.cols.begin(), edges_.cols.end(), t) - edges_.cols.begin()) - 1;
+    }
+
+    bool Large(int row, int col, double pieceCells) const {
+        return col >= 0 && col < width_ && pieceCells > largest_[static_cast<size_t>(row) * width_ + col];
+    }
+
+    void Descend(int level, const HalfAt& h, int key, const Placement& at, int row, const RowSpan& rows) {
+        const int p = tables_.Prime();
+        const int64_t cs = h.s / p;
+        RowSpan spans[16];
+        bool has[16];
+        for (int d = 0; d < p; ++d) {
+            const int64_t lo = std::max<int64_t>(rows.a0 - d * cs, 0), hi = std::min<int64_t>(rows.a1 - d * cs, cs);
+            has[d] = lo < hi;
+            if (has[d]) spans[d] = SpanOf(tables_, level - 1, cs, lo, hi);
+        }
+        for (const ChildHalf& c : tables_.ChildrenOf(h.half, key)) {
+            if (!has[c.row] || tables_.ResidueOfKey(c.key) == 0) continue;  // class 0 alone
+            const HalfAt child{c.half, cs, h.tc + Int128(2 * c.col - c.row) * cs};
+            Add(level - 1, child, c.key, at.split ? child.Within(at.col, at.edge) : at, row, spans[c.row]);
+        }
+    }
+
+
+    const BlockTables& tables_;
+    const PixelEdges& edges_;
+    int width_, m_, lanes_;
+    TileCounts& counts_;
+    std::vector<double> largest_;
+    std::vector<uint8_t> sliver_;
+    float piece_[16];
+};
+
+}  // namespace
+
+int BlockLevelFor(const PixelEdges& e, int p) {
+    int64_t narrowest = INT64_MAX, lowest = INT64_MAX;
+    for (int i = 0; i < e.Width(); ++i) narrowest = std::min(narrowest, e.cols[i + 1] - e.cols[i]);
+    for (int j = 0; j < e.Height(); ++j)
+        if (e.rows[j] > 0 && e.rows[j + 1] <= static_cast<int64_t>(kLastRow))
+            lowest = std::min(lowest, e.rows[j + 1] - e.rows[j]);
+    int level = 0;
+    for (int64_t s = p; s <= narrowest / 4 && s <= lowest / 2; s *= p) ++level;
+    return level;
+}
+
+void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts) {
+    const int m = counts.modulus, lanes = LanesFor(m);
+    BlockCounter counter(e, cells, counts);
+    const BlockTables& tables = counter.Tables();
+    const int p = tables.Prime();
+    int64_t s = 1;
+    for (int i = 0; i < level; ++i) s *= p;
+    const int width = e.Width(), height = e.Height();
+    const int64_t nTop = e.rows[0], nEnd = e.rows[height];
+    const int64_t tLeft = e.cols[0], tRight = e.cols[width];
+    if (nTop >= nEnd || tLeft >= tRight) return;
+    // Inverted halves of a prime's blocks are all zero.
+    const bool inverted = m != p && s > 1;
+
+    // Block (A, B) sits at position q = B - ceil(A / 2), its upright apex at t = (2q + A % 2) s;
+    // those whose halves reach into the grid's columns have 2q + A % 2 from jLo to jHi.
+    const Int128 jLo = CeilDiv(Int128(tLeft) - 2 * s + 2, s), jHi = FloorDiv(Int128(tRight) - 2 + s, s);
+    int64_t q0[2], q1[2];
+    for (int par = 0; par < 2; ++par) {
+        q0[par] = static_cast<int64_t>(CeilDiv(jLo - par, 2));
+        q1[par] = static_cast<int64_t>(FloorDiv(jHi - par, 2)) + 1;
+    }
+    PascalRows blocks(m, std::min(q0[0], q0[1]), std::max(q1[0], q1[1]));
+
+    // Where the halves lie among the columns, by parity and position, found once.
+    std::vector<Placement> placed[2][2];
+    for (int par = 0; par < 2; ++par)
+        for (int hi = 0; hi < (inverted ? 2 : 1); ++hi)
+            for (int64_t q = q0[par]; q < q1[par]; ++q)
+                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s}));
+
+    struct Piece {
+        int row;
+        RowSpan rows;
+    };
+    std::vector<Piece> pieces;
+    float upper[16], lower[16];
+    const uint64_t a0 = static_cast<uint64_t>(nTop / s), a1 = static_cast<uint64_t>((nEnd - 1) / s);
+    int band = 0;
+    for (uint64_t A = inverted && a0 > 0 ? a0 - 1 : a0; A <= a1; ++A) {
+        const int par = static_cast<int>(A & 1);
+        blocks.Advance(A, q0[par], q1[par]);
+        if (A < a0) continue;
+        // The block row's rows in each pixel row it reaches.
+        const int64_t top = static_cast<int64_t>(A) * s;
+        pieces.clear();
+        while (band < height && e.rows[band + 1] <= top) ++band;
+        for (int j = band; j < height && e.rows[j] < top + s; ++j) {
+            const int64_t lo = std::max(e.rows[j], top) - top, hi = std::min(e.rows[j + 1], top + s) - top;
+            if (lo < hi) pieces.push_back({j, SpanOf(tables, level, s, lo, hi)});
+        }
+        if (pieces.empty()) continue;
+        // Most block rows lie within one pixel row, or two that one edge parts; either way a
+        // half whole in a pixel column goes there at once.
+        const bool one = pieces.size() == 1 && pieces[0].rows.whole;
+        const bool two = pieces.size() == 2 && pieces[0].rows.a0 == 0 && pieces[1].rows.a1 == s;
+        const int64_t half = static_cast<int64_t>(A / 2 + (A & 1));  // B = q + ceil(A / 2)
+        const uint8_t* cur = blocks.From(q0[par]);
+        const uint8_t* prev = blocks.PreviousFrom(q0[par] + par);
+        const int64_t count = q1[par] - q0[par];
+        auto addHalf = [&](Half h, int residue, int64_t i) {
+            const int key = tables.KeyOf(residue, A, static_cast<uint64_t>(q0[par] + i + half));
+            const Placement& at = placed[par][static_cast<int>(h)][i];
+            if (!at.split && (at.col < 0 || at.col >= width)) return;
+            if (one) {
+                const float* c = tables.CountsOf(level, h, key);
+                if (!at.split) {
+                    counter.Put(pieces[0].row, at.col, 1, c);
+                    return;
+                }
+                if (!counter.Large(pieces[0].row, at, h, s)) {
+                    counter.Put(pieces[0].row, at.col, at.left, c);
+                    counter.Put(pieces[0].row, at.col + 1, 1 - at.left, c);
+                    return;
+                }
+            } else if (two && !at.split && !counter.Sliver(pieces[0].row, at.col) && !counter.Sliver(pieces[1].row, at.col)) {
+                const float* c = tables.CountsOf(level, h, key);
+                counter.Counts(level, h, key, pieces[0].rows, upper);
+                for (int k = 0; k < lanes; ++k) lower[k] = c[k] - upper[k];
+                counter.Put(pieces[0].row, at.col, 1, upper);
+                counter.Put(pieces[1].row, at.col, 1, lower);
+                return;
+            }
+            const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s};
+            for (const Piece& pc : pieces) counter.Add(level, where, key, at, pc.row, pc.rows);
+        };
+        for (int64_t i = 0; i < count; ++i) {
+            // Whole words of empty blocks at a time; the rows have room past their ends.
+            if ((i & 7) == 0 && i + 8 <= count) {
+                uint64_t wc, wp = 0;
+                std::memcpy(&wc, cur + i, 8);
+                if (inverted) std::memcpy(&wp, prev + i, 8);
+                if ((wc | wp) == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            if (cur[i] != 0) addHalf(Half::kUpright, cur[i], i);
+            // The inverted half of block (A, A) lies past the row's end; C(A - 1, A) = 0 there.
+            if (inverted && prev[i] != 0) addHalf(Half::kInverted, prev[i], i);
+        }
+    }
+}
+
+}  // namespace lodra
