@@ -4,6 +4,8 @@
 #include "model/drawing_area.h"
 #include "platform/screen.h"
 #include "platform/system_calls.h"
+#include "ui/explorer_link.h"
+#include "ui/picture_actions.h"
 
 using namespace vcl;
 

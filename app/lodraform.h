@@ -16,6 +16,11 @@
 
 using vcl::TObject;
 
+namespace lodra {
+class ExplorerLink;
+class PictureActions;
+}
+
 class Tform1 : public vcl::TForm, public lodra::LodraState {
   public:
     explicit Tform1(vcl::TComponent* owner);
@@ -75,6 +80,11 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
     // Full redraws completed since the window was created.
     int RedrawCount = 0;
 
+    // The explorer: opened by Ctrl+E and the picture's menu, told of every redraw.
+    std::unique_ptr<lodra::ExplorerLink> Explorer;
+    // Copy, save and print by key.
+    std::unique_ptr<lodra::PictureActions> PictureKeys;
+
     // Start-up and resizing.
     void FormCreate(TObject* Sender);
     void SetDefaults();
@@ -127,6 +137,9 @@ class Tform1 : public vcl::TForm, public lodra::LodraState {
 
     // The copy to the clipboard.
     void BtnCopyClick(TObject* Sender);
+    // The picture as the copy button puts it on the clipboard: its bitmap, or drawn anew as
+    // vectors.
+    void CopyPicture(bool asVectors);
     bool ShiftHeld();
     void ExportMetafile(vcl::TMetafile* metafile);
     void RenderVector(vcl::TMetafileCanvas* canvas);

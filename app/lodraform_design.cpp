@@ -1,9 +1,14 @@
 // The window description: every control with its settings, in creation order.
+#include <QCoreApplication>
 #include <functional>
 
 #include "app/artwork.h"
 #include "app/lodraform.h"
 #include "app/version.h"
+#include "ui/accessible_names.h"
+#include "ui/explorer_link.h"
+#include "ui/picture_actions.h"
+#include "ui/keyboard.h"
 
 using namespace vcl;
 
@@ -20,6 +25,11 @@ TFont MakeFont(const char* name, int height, TFontStyles style = 0) {
 const char* const kGothic = "ＭＳ ゴシック";
 const char* const kPGothic = "ＭＳ Ｐゴシック";
 const char* const kTimes = "Times New Roman";
+
+// The captions in the user's language (translations/lodra_en.ts), under the window's name.
+struct Captions {
+    Q_DECLARE_TR_FUNCTIONS(Tform1)
+};
 
 template <class C>
 C* Make(TComponent* owner, TWinControl* parent, const char* name, int l, int t, int w, int h) {
@@ -68,7 +78,7 @@ void Tform1::CreateControls() {
     Panel2->SetColor(0x00FFDFDF);
 
     Label23 = Make<TLabel>(this, Panel2, "Label23", 8, 20, 57, 18);
-    Label23->SetCaption(QString::fromUtf8("剰余系"));
+    Label23->SetCaption(Captions::tr("剰余系"));
     Label23->SetFont(MakeFont(kGothic, -18, fsBold));
 
     ComboBox1 = Make<TComboBox>(this, Panel2, "ComboBox1", 80, 12, 73, 33);
@@ -156,7 +166,7 @@ void Tform1::CreateControls() {
     }
 
     Label14 = Make<TLabel>(this, Panel3, "Label14", 8, 334, 48, 18);
-    Label14->SetCaption(QString::fromUtf8("段 数"));
+    Label14->SetCaption(Captions::tr("段 数"));
     Label14->SetFont(MakeFont(kGothic, -18, fsBold));
 
     btnUp = Make<TSpeedButton>(this, Panel3, "btnUp", 122, 325, 30, 17);
@@ -172,24 +182,24 @@ void Tform1::CreateControls() {
     }
 
     btninit = Make<TSpeedButton>(this, Panel3, "btninit", 87, 391, 65, 25);
-    btninit->SetCaption(QString::fromUtf8("初期化"));
-    btninit->SetHint(QString::fromUtf8("色の初期化"));
+    btninit->SetCaption(Captions::tr("初期化"));
+    btninit->SetHint(Captions::tr("色の初期化"));
     btninit->SetFont(MakeFont(kGothic, -17, fsUnderline));
     btninit->Flat = true;
 
     RadioButton1 = Make<TRadioButton>(this, Panel3, "RadioButton1", 68, 238, 93, 17);
-    RadioButton1->SetCaption(QString::fromUtf8("値表示"));
+    RadioButton1->SetCaption(Captions::tr("値表示"));
     RadioButton1->SetFont(MakeFont(kTimes, -16));
     RadioButton1->SetChecked(true);
     RadioButton2 = Make<TRadioButton>(this, Panel3, "RadioButton2", 68, 256, 93, 17);
-    RadioButton2->SetCaption(QString::fromUtf8("剰余表示"));
+    RadioButton2->SetCaption(Captions::tr("剰余表示"));
     RadioButton2->SetFont(MakeFont(kTimes, -16));
     RadioButton3 = Make<TRadioButton>(this, Panel3, "RadioButton3", 68, 275, 93, 17);
-    RadioButton3->SetCaption(QString::fromUtf8("非表示"));
+    RadioButton3->SetCaption(Captions::tr("非表示"));
     RadioButton3->SetFont(MakeFont(kTimes, -16));
 
     cbBdr = Make<TCheckBox>(this, Panel3, "cbBdr", 68, 297, 89, 17);
-    cbBdr->SetCaption(QString::fromUtf8("枠表示"));
+    cbBdr->SetCaption(Captions::tr("枠表示"));
     cbBdr->SetFont(MakeFont(kTimes, -16));
     cbBdr->SetChecked(true);
 
@@ -269,6 +279,7 @@ void Tform1::CreateControls() {
     TrackBar1->OnChange = [this](TObject* s) { TrackBar1Change(s); };
     PImage->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
         PImageMouseMove(s, sh, x, y);
+        lodra::DescribeReadout(*this);
     };
     BtnCopy->OnClick = [this](TObject* s) { BtnCopyClick(s); };
 
@@ -280,6 +291,11 @@ void Tform1::CreateControls() {
         PImageGesture(s, info, handled);
     };
     BindColourDrag();
+    lodra::BindKeyboard(*this);
+    lodra::NameControls(*this);
+    Explorer = std::make_unique<lodra::ExplorerLink>(this);
+    PictureKeys = std::make_unique<lodra::PictureActions>(this);
+    PictureKeys->AddTo(Explorer->Menu());
 }
 
 void Tform1::BindColourDrag() {

@@ -24,6 +24,9 @@ install(FILES ${generated}/${LODRA_APP_ID}.metainfo.xml
 execute_process(COMMAND date -u -R -d "${LODRA_RELEASE_DATE} 12:00"
   OUTPUT_VARIABLE LODRA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
   COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d "${LODRA_RELEASE_DATE} 12:00" +%s
+  OUTPUT_VARIABLE LODRA_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lodra.1.in ${generated}/lodra.1 @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${generated}/changelog @ONLY)
 foreach(doc lodra.1 changelog)
@@ -37,6 +40,21 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${generated}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lodra.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The manual page in Japanese, written in UTF-8 and made into the ASCII page groff breaks
+# into lines (packaging/roff_ja.cpp). Qt's own texts (the buttons of boxes and dialogs,
+# the edit box's menu) follow the program's language where Qt's translations are there.
+add_executable(lodra_roff_ja ${CMAKE_CURRENT_LIST_DIR}/roff_ja.cpp)
+target_link_libraries(lodra_roff_ja PRIVATE Qt6::Core)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lodra.ja.1.in ${generated}/lodra.ja.1.utf8 @ONLY)
+add_custom_command(OUTPUT ${generated}/ja/lodra.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/ja
+  COMMAND lodra_roff_ja ${generated}/lodra.ja.1.utf8 ${generated}/ja/lodra.1
+  COMMAND gzip -9 -n -k -f ${generated}/ja/lodra.1
+  DEPENDS lodra_roff_ja ${generated}/lodra.ja.1.utf8 VERBATIM)
+add_custom_target(lodra_docs_ja ALL DEPENDS ${generated}/ja/lodra.1.gz)
+install(FILES ${generated}/ja/lodra.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 # The window shows the same icon, also when the program is not installed.
 qt_add_resources(lodra lodra_icon PREFIX /icons BASE ${CMAKE_CURRENT_LIST_DIR}
@@ -59,7 +77,9 @@ if(RSVG_CONVERT)
   endforeach()
   add_custom_target(lodra_icons ALL DEPENDS ${icon_files})
 else()
-  message(STATUS "rsvg-convert not found: the icon is installed as SVG only")
+  # A warning, on stderr: scripts/run.sh shows no other output of CMake.
+  message(WARNING "No rsvg-convert (Debian package librsvg2-bin): the icon is installed as SVG "
+    "only, without the bitmap sizes that menus and panels need")
 endif()
 
 # cpack -G DEB in the build directory makes lodra_<version>_<arch>.deb.
@@ -95,6 +115,11 @@ if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-    ", libqt6core6, libqt6gui6, libqt6widgets6, libuemf0, libstdc++6, libc6")
+    ", libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libuemf0, libstdc++6, libc6")
 endif()
+# The same package from the same sources: the time stamps come from the last commit
+# (CPACK_* variables reach cpack).
+set(CPACK_LODRA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_LODRA_RELEASE_EPOCH ${LODRA_RELEASE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 include(CPack)

@@ -4,18 +4,21 @@
 # Building and running the program.
 LODRA_RUN_PACKAGES=(
   cmake ninja-build g++
-  qt6-base-dev qt6-svg-dev qt6-wayland libuemf-dev
+  qt6-base-dev qt6-svg-dev qt6-wayland qt6-l10n-tools libuemf-dev
   fonts-liberation2 fonts-ipafont-gothic
+  # Debian's hardening flags (dpkg-buildflags) and the bitmap icons (rsvg-convert).
+  dpkg-dev librsvg2-bin
 )
 # The tests, benchmarks, sanitizer and fuzzer builds and the package checks on top.
 # shellcheck disable=SC2034  # used by the scripts that source this file
 LODRA_TEST_PACKAGES=(
   "${LODRA_RUN_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev libgmp-dev
-  libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin
+  libx11-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3
+  at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n
   weston xwayland
   libreoffice-draw python3-uno
-  desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils
+  desktop-file-utils libglib2.0-bin openbox x11-utils
   lintian appstream devscripts
   clang libclang-rt-14-dev
   g++-aarch64-linux-gnu qemu-user

@@ -8,7 +8,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fails=0
 
-run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-wayland libuemf-dev fonts-liberation2 fonts-ipafont-gothic"
+run_pkgs="cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-wayland qt6-l10n-tools libuemf-dev fonts-liberation2 fonts-ipafont-gothic dpkg-dev librsvg2-bin"
 
 # bin_dir NAME SUDO INSTALLED: a PATH with the tools the scripts use before they build, a
 # dpkg-query that knows only the INSTALLED packages, an id of user 1000, and sudo if SUDO.
@@ -29,8 +29,9 @@ bin_dir() {
 cases=(
   "run.sh|yes||  sudo apt-get install -y $run_pkgs"
   "run.sh|no||  su -c 'apt-get install -y $run_pkgs'"
-  "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev libuemf-dev fonts-liberation2 fonts-ipafont-gothic|  sudo apt-get install -y qt6-wayland"
-  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libgmp-dev libx11-dev xvfb xdotool xclip imagemagick emf2svg librsvg2-bin weston xwayland libreoffice-draw python3-uno desktop-file-utils dpkg-dev libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
+  "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev fonts-liberation2 fonts-ipafont-gothic dpkg-dev librsvg2-bin|  sudo apt-get install -y qt6-wayland"
+  "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-wayland qt6-l10n-tools libuemf-dev fonts-liberation2 fonts-ipafont-gothic|  sudo apt-get install -y dpkg-dev librsvg2-bin"
+  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libgmp-dev libx11-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3 at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n weston xwayland libreoffice-draw python3-uno desktop-file-utils libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
 )
 n=0
 for c in "${cases[@]}"; do
