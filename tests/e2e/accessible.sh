@@ -13,15 +13,10 @@ fi
 dir=$(cd "$(dirname "$0")" && pwd)
 . "$dir/xsession.sh"
 . "$dir/layout.sh"
+. "$dir/atspi.sh"
 bin=$1
 xclose=$2
-# The accessibility bus's socket lies in the runtime folder, or one per user: a folder of
-# its own keeps other sessions' buses apart from this one.
-export XDG_RUNTIME_DIR=$LODRA_TMP/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-LODRA_AT_EXIT+=("kill $launcher")
+start_atspi
 
 # The window's own language, whatever the machine's.
 start_xvfb 1920 1080

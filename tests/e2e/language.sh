@@ -15,15 +15,14 @@ fi
 dir=$(cd "$(dirname "$0")" && pwd)
 . "$dir/xsession.sh"
 . "$dir/layout.sh"
+. "$dir/atspi.sh"
 bin=$1
 xclose=$2
 # The locale of each run comes from LANG alone.
 unset LANGUAGE LANG
 while read -r v; do unset "$v"; done < <(compgen -e | grep '^LC_' || true)
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-launcher=$!
-LODRA_AT_EXIT+=("kill $launcher")
+start_atspi
 
 # texts: what assistive technology reads of the program, "role<TAB>name<TAB>description"
 # a line.
