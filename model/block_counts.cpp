@@ -1,6 +1,7 @@
 #include "model/block_counts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "model/block_tables.h"
@@ -27,10 +28,11 @@ Int128 HalfCells(Half h, int64_t s, int64_t a0, int64_t a1) {
 }
 
 // Where a half lies among the pixel columns: in column `col` whole, or split by the column
-// edge at t = edge between columns col and col + 1 (a column -1 or width lies off the grid).
-// A half is narrower than a pixel column, so no half meets more than two.
+// edge at t = edge between columns col and `right` (a column -1 or width lies off the grid;
+// columns squeezed to nothing far off the triangle lie between). A half is narrower than a
+// pixel column, so no half meets more than two that hold anything.
 struct Placement {
-    int col;
+    int col, right;
     bool split;
     Int128 edge;
     double left;  // with all its rows, the share of its cells left of the edge
@@ -41,6 +43,7 @@ struct HalfAt {
     Half half;
     int64_t s;
     Int128 tc;
+    uint64_t A, B;  // its block at its level
 
     Int128 Lo() const { return half == Half::kUpright ? tc - (s - 1) : tc + 2; }
     Int128 Hi() const { return half == Half::kUpright ? tc + (s - 1) : tc + 2 * s - 2; }
@@ -50,11 +53,11 @@ struct HalfAt {
         const Int128 upright = CellsLeftOf(a0, a1, edge - tc, true, 0);
         return half == Half::kUpright ? upright : CellsLeftOf(a0, a1, edge - tc, false, s) - upright;
     }
-    // Where it lies, given that it lies within columns col and col + 1, split at edge.
-    Placement Within(int col, Int128 edge) const {
-        if (Hi() < edge) return {col, false, 0, 1};
-        if (Lo() >= edge) return {col + 1, false, 0, 1};
-        return {col, true, edge, static_cast<double>(CellsLeft(edge, 0, s)) / static_cast<double>(Cells(0, s))};
+    // Where it lies, given that it lies within columns col and right, split at edge.
+    Placement Within(int col, int right, Int128 edge) const {
+        if (Hi() < edge) return {col, col, false, 0, 1};
+        if (Lo() >= edge) return {right, right, false, 0, 1};
+        return {col, right, true, edge, static_cast<double>(CellsLeft(edge, 0, s)) / static_cast<double>(Cells(0, s))};
     }
 };
 
@@ -92,15 +95,45 @@ RowSpan SpanOf(const BlockTables& t, int level, int64_t s, int64_t a0, int64_t a
     return r;
 }
 
+// For 6 and 10: the share of odd cells about a half of base 3 or 5, from base 2 at about the
+// same size. Upright halves of base 2 of level j hold 3^j odd cells (odd C(A, B)) or none;
+// inverted ones none. The half's middle cell decides which of them stands for it.
+class OddNear {
+public:
+    OddNear() {
+        for (int j = 0; j < 63; ++j) share_[j] = std::pow(0.75, j) * 2 / (1 + std::ldexp(1.0, -j));
+    }
+    double Of(const HalfAt& h) const {
+        const uint64_t s = static_cast<uint64_t>(h.s);
+        // Points spread over the half, each read at a quarter of its size.
+        static constexpr int kPoints = 6;
+        static constexpr double kA[kPoints] = {0.2, 0.45, 0.45, 0.7, 0.7, 0.7}, kB[kPoints] = {0.1, 0.15, 0.35, 0.15, 0.4, 0.6};
+        const int j = s >= 4 ? 61 - __builtin_clzll(s) : 0;
+        double sum = 0;
+        for (int k = 0; k < kPoints; ++k) {
+            const double fa = h.half == Half::kUpright ? kA[k] : kB[k] * 0.9 / 0.7 * 0.7, fb = h.half == Half::kUpright ? kB[k] : 1 - kB[k];
+            const uint64_t n = h.A * s + static_cast<uint64_t>(fa * static_cast<double>(s));
+            const uint64_t r = h.B * s + static_cast<uint64_t>(fb * static_cast<double>(s));
+            const uint64_t a2 = n >> j, b2 = r >> j, mask = (uint64_t{1} << j) - 1;
+            if ((r & mask) > (n & mask) || b2 > a2 || (b2 & (a2 - b2)) != 0) continue;
+            sum += share_[j];
+        }
+        return sum / kPoints;
+    }
+
+private:
+    double share_[63];
+};
+
 // A half's pieces go to the pixels that hold them, with its exact counts where it lies
 // whole in one; one that an edge splits is split by its cells on either side, after its rows
 // by its counts in groups of rows, unless the piece takes much of a pixel: then its children
 // are placed one by one, down to single cells if need be.
 class BlockCounter {
 public:
-    BlockCounter(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts)
+    BlockCounter(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts, TileCounts* odd)
         : tables_(BlockTablesOf(counts.modulus)), edges_(e), width_(e.Width()), m_(counts.modulus),
-          lanes_(LanesFor(m_)), counts_(counts) {
+          lanes_(LanesFor(m_)), counts_(counts), odd_(odd) {
         // The most of a pixel's cells that one piece may take without being split further: a
         // tenth, and in a pixel that an edge of the triangle crosses (fewer cells than half its
         // rectangle) a hundredth.
@@ -121,8 +154,8 @@ public:
     Placement Place(const HalfAt& h) const {
         const Int128 lo = h.Lo(), hi = h.Hi();
         const int col = ColumnOf(lo);
-        if (col == width_ || hi < edges_.cols[col + 1]) return {col, false, 0, 1};
-        return h.Within(col, edges_.cols[col + 1]);
+        if (col == width_ || hi < edges_.cols[col + 1]) return {col, col, false, 0, 1};
+        return h.Within(col, ColumnOf(edges_.cols[col + 1]), edges_.cols[col + 1]);
     }
 
     // The rows of span `rows` of a half with the given key at the given level, in pixel row `row`.
@@ -136,7 +169,7 @@ public:
                     Counts(level, h.half, key, rows, piece_);
                     c = piece_;
                 }
-                Put(row, at.col, 1, c);
+                Put(row, at.col, 1, c, h);
                 return;
             }
         }
@@ -144,7 +177,7 @@ public:
         if (cells <= 0) return;
         double left = at.left;  // the share of the piece's cells left of the split
         if (at.split && !rows.whole) left = static_cast<double>(h.CellsLeft(at.edge, rows.a0, rows.a1)) / cells;
-        if (level > 0 && (Large(row, at.col, left * cells) || (at.split && Large(row, at.col + 1, (1 - left) * cells)))) {
+        if (level > 0 && (Large(row, at.col, left * cells) || (at.split && Large(row, at.right, (1 - left) * cells)))) {
             Descend(level, h, key, at, row, rows);
             return;
         }
@@ -153,14 +186,18 @@ public:
             Counts(level, h.half, key, rows, piece_);
             c = piece_;
         }
-        Put(row, at.col, left, c);
-        if (at.split) Put(row, at.col + 1, 1 - left, c);
+        Put(row, at.col, left, c, h);
+        if (at.split) Put(row, at.right, 1 - left, c, h);
     }
 
-    void Put(int row, int col, double weight, const float* c) {
+    // Adds weight times a half's counts c to a pixel, and, for 6 and 10, times its odd share
+    // to the pixel's counts among odd cells.
+    void Put(int row, int col, double weight, const float* c, const HalfAt& h) {
         if (weight <= 0 || col < 0 || col >= width_) return;
         AddScaled(counts_.Pixel(col, row), c, static_cast<float>(weight), lanes_);
+        if (odd_ != nullptr) AddScaled(odd_->Pixel(col, row), c, static_cast<float>(weight * oddNear_.Of(h)), lanes_);
     }
+    bool Joint() const { return odd_ != nullptr; }
 
     // The counts of a half's rows: whole groups from the tables, the groups that the span's
     // first and last rows cut by their shares of the groups' cells.
@@ -177,7 +214,7 @@ public:
     // Whether a half with all its rows, split as placed, takes too much of either pixel.
     bool Large(int row, const Placement& at, Half h, int64_t s) const {
         const double n = static_cast<double>(s), cells = h == Half::kUpright ? n * (n + 1) / 2 : n * (n - 1) / 2;
-        return Large(row, at.col, at.left * cells) || Large(row, at.col + 1, (1 - at.left) * cells);
+        return Large(row, at.col, at.left * cells) || Large(row, at.right, (1 - at.left) * cells);
     }
     bool Sliver(int row, int col) const { return sliver_[static_cast<size_t>(row) * width_ + col] != 0; }
 
@@ -189,7 +226,10 @@ private:
     }
 
     bool Large(int row, int col, double pieceCells) const {
-        return col >= 0 && col < width_ && pieceCells > largest_[static_cast<size_t>(row) * width_ + col];
+        // A pixel without cells takes nothing that counts; its parts need no care.
+        if (col < 0 || col >= width_) return false;
+        const size_t px = static_cast<size_t>(row) * width_ + col;
+        return largest_[px] > 0 && pieceCells > largest_[px];
     }
 
     void Descend(int level, const HalfAt& h, int key, const Placement& at, int row, const RowSpan& rows) {
@@ -204,8 +244,8 @@ private:
         }
         for (const ChildHalf& c : tables_.ChildrenOf(h.half, key)) {
             if (!has[c.row] || tables_.ResidueOfKey(c.key) == 0) continue;  // class 0 alone
-            const HalfAt child{c.half, cs, h.tc + Int128(2 * c.col - c.row) * cs};
-            Add(level - 1, child, c.key, at.split ? child.Within(at.col, at.edge) : at, row, spans[c.row]);
+            const HalfAt child{c.half, cs, h.tc + Int128(2 * c.col - c.row) * cs, p * h.A + c.row, p * h.B + c.col};
+            Add(level - 1, child, c.key, at.split ? child.Within(at.col, at.right, at.edge) : at, row, spans[c.row]);
         }
     }
 
@@ -214,16 +254,21 @@ private:
     const PixelEdges& edges_;
     int width_, m_, lanes_;
     TileCounts& counts_;
+    TileCounts* odd_;
+    OddNear oddNear_;
     std::vector<double> largest_;
     std::vector<uint8_t> sliver_;
-    float piece_[16];
+    float piece_[12];
 };
 
 }  // namespace
 
 int BlockLevelFor(const PixelEdges& e, int p) {
+    // Columns and rows clipped at the triangle's ends, far off it, do not count.
+    const int64_t far = static_cast<int64_t>(kLastRow) + 1;
     int64_t narrowest = INT64_MAX, lowest = INT64_MAX;
-    for (int i = 0; i < e.Width(); ++i) narrowest = std::min(narrowest, e.cols[i + 1] - e.cols[i]);
+    for (int i = 0; i < e.Width(); ++i)
+        if (e.cols[i] > -far && e.cols[i + 1] < far) narrowest = std::min(narrowest, e.cols[i + 1] - e.cols[i]);
     for (int j = 0; j < e.Height(); ++j)
         if (e.rows[j] > 0 && e.rows[j + 1] <= static_cast<int64_t>(kLastRow))
             lowest = std::min(lowest, e.rows[j + 1] - e.rows[j]);
@@ -232,16 +277,18 @@ int BlockLevelFor(const PixelEdges& e, int p) {
     return level;
 }
 
-void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts) {
+void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts,
+                    TileCounts* odd) {
     const int m = counts.modulus, lanes = LanesFor(m);
-    BlockCounter counter(e, cells, counts);
+    BlockCounter counter(e, cells, counts, odd);
     const BlockTables& tables = counter.Tables();
     const int p = tables.Prime();
     int64_t s = 1;
     for (int i = 0; i < level; ++i) s *= p;
     const int width = e.Width(), height = e.Height();
     const int64_t nTop = e.rows[0], nEnd = e.rows[height];
-    const int64_t tLeft = e.cols[0], tRight = e.cols[width];
+    // Only t in [-(nEnd - 1), nEnd - 1] hold cells.
+    const int64_t tLeft = std::max(e.cols[0], 1 - nEnd), tRight = std::min(e.cols[width], nEnd);
     if (nTop >= nEnd || tLeft >= tRight) return;
     // Inverted halves of a prime's blocks are all zero.
     const bool inverted = m != p && s > 1;
@@ -261,14 +308,24 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
     for (int par = 0; par < 2; ++par)
         for (int hi = 0; hi < (inverted ? 2 : 1); ++hi)
             for (int64_t q = q0[par]; q < q1[par]; ++q)
-                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s}));
+                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s, 0, 0}));
+
+    // Each position's column where its half lies whole in one, kSplit where an edge splits it.
+    constexpr int kSplit = -1, kOff = -2;
+    std::vector<int> whole[2][2];
+    for (int par = 0; par < 2; ++par)
+        for (int hi = 0; hi < 2; ++hi)
+            for (const Placement& at : placed[par][hi])
+                whole[par][hi].push_back(at.split ? kSplit : at.col < 0 || at.col >= width ? kOff : at.col);
 
     struct Piece {
         int row;
         RowSpan rows;
     };
     std::vector<Piece> pieces;
-    float upper[16], lower[16];
+    std::vector<int> rest;  // positions left to the general way
+    float upper[12], lower[12];
+    float* spare = counts.Spare();
     const uint64_t a0 = static_cast<uint64_t>(nTop / s), a1 = static_cast<uint64_t>((nEnd - 1) / s);
     int band = 0;
     for (uint64_t A = inverted && a0 > 0 ? a0 - 1 : a0; A <= a1; ++A) {
@@ -284,54 +341,69 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
             if (lo < hi) pieces.push_back({j, SpanOf(tables, level, s, lo, hi)});
         }
         if (pieces.empty()) continue;
-        // Most block rows lie within one pixel row, or two that one edge parts; either way a
-        // half whole in a pixel column goes there at once.
+        // Most block rows lie within one pixel row, or two that one edge parts. Their halves
+        // that lie whole in a pixel column go there without a branch, empty ones too, whose
+        // counts are all of class 0; the rest go the general way.
         const bool one = pieces.size() == 1 && pieces[0].rows.whole;
         const bool two = pieces.size() == 2 && pieces[0].rows.a0 == 0 && pieces[1].rows.a1 == s;
         const int64_t half = static_cast<int64_t>(A / 2 + (A & 1));  // B = q + ceil(A / 2)
-        const uint8_t* cur = blocks.From(q0[par]);
-        const uint8_t* prev = blocks.PreviousFrom(q0[par] + par);
-        const int64_t count = q1[par] - q0[par];
-        auto addHalf = [&](Half h, int residue, int64_t i) {
-            const int key = tables.KeyOf(residue, A, static_cast<uint64_t>(q0[par] + i + half));
-            const Placement& at = placed[par][static_cast<int>(h)][i];
-            if (!at.split && (at.col < 0 || at.col >= width)) return;
-            if (one) {
-                const float* c = tables.CountsOf(level, h, key);
-                if (!at.split) {
-                    counter.Put(pieces[0].row, at.col, 1, c);
-                    return;
-                }
-                if (!counter.Large(pieces[0].row, at, h, s)) {
-                    counter.Put(pieces[0].row, at.col, at.left, c);
-                    counter.Put(pieces[0].row, at.col + 1, 1 - at.left, c);
-                    return;
-                }
-            } else if (two && !at.split && !counter.Sliver(pieces[0].row, at.col) && !counter.Sliver(pieces[1].row, at.col)) {
-                const float* c = tables.CountsOf(level, h, key);
-                counter.Counts(level, h, key, pieces[0].rows, upper);
-                for (int k = 0; k < lanes; ++k) lower[k] = c[k] - upper[k];
-                counter.Put(pieces[0].row, at.col, 1, upper);
-                counter.Put(pieces[1].row, at.col, 1, lower);
-                return;
-            }
-            const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s};
-            for (const Piece& pc : pieces) counter.Add(level, where, key, at, pc.row, pc.rows);
-        };
-        for (int64_t i = 0; i < count; ++i) {
-            // Whole words of empty blocks at a time; the rows have room past their ends.
-            if ((i & 7) == 0 && i + 8 <= count) {
-                uint64_t wc, wp = 0;
-                std::memcpy(&wc, cur + i, 8);
-                if (inverted) std::memcpy(&wp, prev + i, 8);
-                if ((wc | wp) == 0) {
-                    i += 7;
-                    continue;
-                }
-            }
-            if (cur[i] != 0) addHalf(Half::kUpright, cur[i], i);
+        const int count = static_cast<int>(q1[par] - q0[par]);
+        for (int hi = 0; hi < (inverted ? 2 : 1); ++hi) {
+            const Half h = static_cast<Half>(hi);
             // The inverted half of block (A, A) lies past the row's end; C(A - 1, A) = 0 there.
-            if (inverted && prev[i] != 0) addHalf(Half::kInverted, prev[i], i);
+            const uint8_t* res = hi == 0 ? blocks.From(q0[par]) : blocks.PreviousFrom(q0[par] + par);
+            const int* col = whole[par][hi].data();
+            auto keyAt = [&](int i) { return tables.KeyOf(res[i], A, static_cast<uint64_t>(q0[par] + i + half)); };
+            rest.clear();
+            for (int i0 = 0; i0 < count; i0 += 8) {
+                const int i1 = std::min(count, i0 + 8);
+                uint64_t word = 0;
+                std::memcpy(&word, res + i0, 8);  // the rows have room past their ends
+                if (word == 0) continue;
+                if (one && !counter.Joint()) {
+                    const int j = pieces[0].row;
+                    float* row = counts.Pixel(0, j);
+                    for (int i = i0; i < i1; ++i) {
+                        float* out = col[i] >= 0 ? row + static_cast<size_t>(col[i]) * lanes : spare;
+                        const float* c = tables.CountsOf(level, h, keyAt(i));
+                        AddScaled(out, c, 1.0f, lanes);
+                        if (col[i] != kSplit || res[i] == 0) continue;
+                        // Split by its cells on either side, unless a part takes much of a pixel.
+                        const Placement& at = placed[par][hi][i];
+                        if (counter.Large(j, at, h, s)) {
+                            rest.push_back(i);
+                        } else {
+                            const HalfAt where{h, s, 0, A, static_cast<uint64_t>(q0[par] + i + half)};
+                            counter.Put(j, at.col, at.left, c, where);
+                            counter.Put(j, at.right, 1 - at.left, c, where);
+                        }
+                    }
+                } else if (two && !counter.Joint()) {
+                    float* rowUp = counts.Pixel(0, pieces[0].row);
+                    float* rowDown = counts.Pixel(0, pieces[1].row);
+                    for (int i = i0; i < i1; ++i) {
+                        const int c = col[i];
+                        const bool plain = c >= 0 && !counter.Sliver(pieces[0].row, c) && !counter.Sliver(pieces[1].row, c);
+                        if (!plain) {
+                            if (res[i] != 0 && c != kOff) rest.push_back(i);
+                            continue;
+                        }
+                        const int key = keyAt(i);
+                        const float* all = tables.CountsOf(level, h, key);
+                        counter.Counts(level, h, key, pieces[0].rows, upper);
+                        for (int k = 0; k < lanes; ++k) lower[k] = all[k] - upper[k];
+                        AddScaled(rowUp + static_cast<size_t>(c) * lanes, upper, 1.0f, lanes);
+                        AddScaled(rowDown + static_cast<size_t>(c) * lanes, lower, 1.0f, lanes);
+                    }
+                } else {
+                    for (int i = i0; i < i1; ++i)
+                        if (res[i] != 0 && col[i] != kOff) rest.push_back(i);
+                }
+            }
+            for (int i : rest) {
+                const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s, A, static_cast<uint64_t>(q0[par] + i + half)};
+                for (const Piece& pc : pieces) counter.Add(level, where, keyAt(i), placed[par][hi][i], pc.row, pc.rows);
+            }
         }
     }
 }

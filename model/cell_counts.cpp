@@ -38,8 +38,12 @@ void CountClasses(uint8_t* counters, int64_t stride, const uint8_t* row, int64_t
 void AddCellCounts(const PixelEdges& e, TileCounts& counts) {
     const int m = counts.modulus;
     const int width = e.Width(), height = e.Height();
-    const int64_t tLeft = e.cols[0], tRight = e.cols[width];
-    if (tLeft >= tRight) return;
+    const int64_t nTop = e.rows[0], nEnd = e.rows[height];
+    // Only t in [-(nEnd - 1), nEnd - 1] hold cells, and only rows from nFirst on reach the
+    // columns: the rest of a grid far wider or longer than the triangle there is skipped.
+    const int64_t tLeft = std::max(e.cols[0], 1 - nEnd), tRight = std::min(e.cols[width], nEnd);
+    if (tLeft >= tRight || nTop >= nEnd) return;
+    const int64_t nFirst = std::max({nTop, tLeft, 1 - tRight});
     // Row n's cell at t = 2r - n sits at position q = r - ceil(n / 2) = (t - n % 2) / 2.
     int64_t q0[2], q1[2];
     std::vector<int64_t> first[2];  // each pixel column's first position, by parity
@@ -47,7 +51,7 @@ void AddCellCounts(const PixelEdges& e, TileCounts& counts) {
         q0[par] = CeilHalf(tLeft - par);
         q1[par] = CeilHalf(tRight - par);
         first[par].resize(width + 1);
-        for (int i = 0; i <= width; ++i) first[par][i] = CeilHalf(e.cols[i] - par);
+        for (int i = 0; i <= width; ++i) first[par][i] = std::clamp(CeilHalf(e.cols[i] - par), q0[par], q1[par]);
     }
     const int64_t qLo = std::min(q0[0], q0[1]), qHi = std::max(q1[0], q1[1]);
     PascalRows cells(m, qLo, qHi);
@@ -72,7 +76,8 @@ void AddCellCounts(const PixelEdges& e, TileCounts& counts) {
         }
     };
     for (int j = 0; j < height; ++j) {
-        for (int64_t n = e.rows[j]; n < e.rows[j + 1]; ++n) {
+        if (e.rows[j + 1] <= nFirst) continue;
+        for (int64_t n = std::max(e.rows[j], nFirst); n < e.rows[j + 1]; ++n) {
             const int par = static_cast<int>(n & 1);
             // The row's cells lie at q from -ceil(n / 2) to n - ceil(n / 2); the rest hold 0.
             const int64_t lo = std::max(q0[par], -CeilHalf(n)), hi = std::min(q1[par], n - CeilHalf(n) + 1);

@@ -8,22 +8,27 @@
 
 namespace lodra {
 
-using Floats = float __attribute__((vector_size(32)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Floats4 = float __attribute__((vector_size(16)));
 
-// Vector lanes per row of counts for modulus m: 8 or 16.
+// Vector lanes per row of counts for modulus m: 8 or 12.
 constexpr int LanesFor(int m) {
-    return m <= 8 ? 8 : 16;
+    return m <= 8 ? 8 : 12;
 }
 
-// out[l] += w * c[l] for l < lanes (8 or 16).
+template <class V>
+inline void AddScaledVector(float* out, const float* c, float w) {
+    V a, b;
+    std::memcpy(&a, out, sizeof a);
+    std::memcpy(&b, c, sizeof b);
+    a += b * w;
+    std::memcpy(out, &a, sizeof a);
+}
+
+// out[l] += w * c[l] for l < lanes (8 or 12).
 inline void AddScaled(float* out, const float* c, float w, int lanes) {
-    for (int l = 0; l < lanes; l += 8) {
-        Floats a, b;
-        std::memcpy(&a, out + l, sizeof a);
-        std::memcpy(&b, c + l, sizeof b);
-        a += b * w;
-        std::memcpy(out + l, &a, sizeof a);
-    }
+    AddScaledVector<Floats8>(out, c, w);
+    if (lanes > 8) AddScaledVector<Floats4>(out + 8, c + 8, w);
 }
 
 struct TileCounts {
@@ -34,9 +39,11 @@ struct TileCounts {
         width = w;
         height = h;
         modulus = m;
-        at.assign(static_cast<size_t>(w) * h * LanesFor(m), 0.0f);
+        at.assign((static_cast<size_t>(w) * h + 1) * LanesFor(m), 0.0f);
     }
     float* Pixel(int i, int j) { return &at[(static_cast<size_t>(j) * width + i) * LanesFor(modulus)]; }
+    // A pixel past the last, for counts to be dropped without a branch.
+    float* Spare() { return &at[static_cast<size_t>(width) * height * LanesFor(modulus)]; }
 };
 
 }  // namespace lodra
