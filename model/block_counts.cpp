@@ -1,7 +1,6 @@
 #include "model/block_counts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "model/block_tables.h"
@@ -43,7 +42,6 @@ struct HalfAt {
     Half half;
     int64_t s;
     Int128 tc;
-    uint64_t A, B;  // its block at its level
 
     Int128 Lo() const { return half == Half::kUpright ? tc - (s - 1) : tc + 2; }
     Int128 Hi() const { return half == Half::kUpright ? tc + (s - 1) : tc + 2 * s - 2; }
@@ -95,48 +93,19 @@ RowSpan SpanOf(const BlockTables& t, int level, int64_t s, int64_t a0, int64_t a
     return r;
 }
 
-// For 6 and 10: the share of odd cells about a half of base 3 or 5, from base 2 at about the
-// same size. Upright halves of base 2 of level j hold 3^j odd cells (odd C(A, B)) or none;
-// inverted ones none. The half's middle cell decides which of them stands for it.
-class OddNear {
-public:
-    OddNear() {
-        for (int j = 0; j < 63; ++j) share_[j] = std::pow(0.75, j) * 2 / (1 + std::ldexp(1.0, -j));
-    }
-    double Of(const HalfAt& h) const {
-        const uint64_t s = static_cast<uint64_t>(h.s);
-        // Points spread over the half, each read at a quarter of its size.
-        static constexpr int kPoints = 6;
-        static constexpr double kA[kPoints] = {0.2, 0.45, 0.45, 0.7, 0.7, 0.7}, kB[kPoints] = {0.1, 0.15, 0.35, 0.15, 0.4, 0.6};
-        const int j = s >= 4 ? 61 - __builtin_clzll(s) : 0;
-        double sum = 0;
-        for (int k = 0; k < kPoints; ++k) {
-            const double fa = h.half == Half::kUpright ? kA[k] : kB[k] * 0.9 / 0.7 * 0.7, fb = h.half == Half::kUpright ? kB[k] : 1 - kB[k];
-            const uint64_t n = h.A * s + static_cast<uint64_t>(fa * static_cast<double>(s));
-            const uint64_t r = h.B * s + static_cast<uint64_t>(fb * static_cast<double>(s));
-            const uint64_t a2 = n >> j, b2 = r >> j, mask = (uint64_t{1} << j) - 1;
-            if ((r & mask) > (n & mask) || b2 > a2 || (b2 & (a2 - b2)) != 0) continue;
-            sum += share_[j];
-        }
-        return sum / kPoints;
-    }
-
-private:
-    double share_[63];
-};
-
 // A half's pieces go to the pixels that hold them, with its exact counts where it lies
 // whole in one; one that an edge splits is split by its cells on either side, after its rows
 // by its counts in groups of rows, unless the piece takes much of a pixel: then its children
 // are placed one by one, down to single cells if need be.
 class BlockCounter {
 public:
-    BlockCounter(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts, TileCounts* odd)
+    BlockCounter(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts)
         : tables_(BlockTablesOf(counts.modulus)), edges_(e), width_(e.Width()), m_(counts.modulus),
-          lanes_(LanesFor(m_)), counts_(counts), odd_(odd) {
+          lanes_(LanesFor(m_)), counts_(counts) {
         // The most of a pixel's cells that one piece may take without being split further: a
-        // tenth, and in a pixel that an edge of the triangle crosses (fewer cells than half its
-        // rectangle) a hundredth.
+        // tenth, in a pixel of few cells less; in a pixel that an edge of the triangle crosses
+        // (fewer cells than half its rectangle) a hundredth, and where such a pixel holds few
+        // cells, less than one, so that its cells are counted one by one.
         largest_.resize(cells.size());
         sliver_.resize(cells.size());
         for (int j = 0; j < e.Height(); ++j)
@@ -144,7 +113,8 @@ public:
                 const size_t px = static_cast<size_t>(j) * width_ + i;
                 const double box = static_cast<double>(e.rows[j + 1] - e.rows[j]) * static_cast<double>(e.cols[i + 1] - e.cols[i]) / 2;
                 sliver_[px] = cells[px] < box / 2;
-                largest_[px] = cells[px] * (sliver_[px] ? kLargeInSliver : kLargePiece);
+                largest_[px] = !sliver_[px] ? cells[px] * (cells[px] > kFewCells ? kLargePiece : kLargeInFew)
+                               : cells[px] > kFewCells ? cells[px] * kLargeInSliver : 0.5;
             }
     }
 
@@ -169,7 +139,7 @@ public:
                     Counts(level, h.half, key, rows, piece_);
                     c = piece_;
                 }
-                Put(row, at.col, 1, c, h);
+                Put(row, at.col, 1, c);
                 return;
             }
         }
@@ -186,18 +156,15 @@ public:
             Counts(level, h.half, key, rows, piece_);
             c = piece_;
         }
-        Put(row, at.col, left, c, h);
-        if (at.split) Put(row, at.right, 1 - left, c, h);
+        Put(row, at.col, left, c);
+        if (at.split) Put(row, at.right, 1 - left, c);
     }
 
-    // Adds weight times a half's counts c to a pixel, and, for 6 and 10, times its odd share
-    // to the pixel's counts among odd cells.
-    void Put(int row, int col, double weight, const float* c, const HalfAt& h) {
+    // Adds weight times a half's counts c to a pixel.
+    void Put(int row, int col, double weight, const float* c) {
         if (weight <= 0 || col < 0 || col >= width_) return;
         AddScaled(counts_.Pixel(col, row), c, static_cast<float>(weight), lanes_);
-        if (odd_ != nullptr) AddScaled(odd_->Pixel(col, row), c, static_cast<float>(weight * oddNear_.Of(h)), lanes_);
     }
-    bool Joint() const { return odd_ != nullptr; }
 
     // The counts of a half's rows: whole groups from the tables, the groups that the span's
     // first and last rows cut by their shares of the groups' cells.
@@ -219,7 +186,7 @@ public:
     bool Sliver(int row, int col) const { return sliver_[static_cast<size_t>(row) * width_ + col] != 0; }
 
 private:
-    static constexpr double kLargePiece = 0.1, kLargeInSliver = 0.01;
+    static constexpr double kLargePiece = 0.1, kLargeInFew = 0.03, kLargeInSliver = 0.01, kFewCells = 4096;
 
     int ColumnOf(Int128 t) const {
         return static_cast<int>(std::upper_bound(edges_.cols.begin(), edges_.cols.end(), t) - edges_.cols.begin()) - 1;
@@ -244,18 +211,15 @@ private:
         }
         for (const ChildHalf& c : tables_.ChildrenOf(h.half, key)) {
             if (!has[c.row] || tables_.ResidueOfKey(c.key) == 0) continue;  // class 0 alone
-            const HalfAt child{c.half, cs, h.tc + Int128(2 * c.col - c.row) * cs, p * h.A + c.row, p * h.B + c.col};
+            const HalfAt child{c.half, cs, h.tc + Int128(2 * c.col - c.row) * cs};
             Add(level - 1, child, c.key, at.split ? child.Within(at.col, at.right, at.edge) : at, row, spans[c.row]);
         }
     }
-
 
     const BlockTables& tables_;
     const PixelEdges& edges_;
     int width_, m_, lanes_;
     TileCounts& counts_;
-    TileCounts* odd_;
-    OddNear oddNear_;
     std::vector<double> largest_;
     std::vector<uint8_t> sliver_;
     float piece_[12];
@@ -277,10 +241,9 @@ int BlockLevelFor(const PixelEdges& e, int p) {
     return level;
 }
 
-void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts,
-                    TileCounts* odd) {
+void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts) {
     const int m = counts.modulus, lanes = LanesFor(m);
-    BlockCounter counter(e, cells, counts, odd);
+    BlockCounter counter(e, cells, counts);
     const BlockTables& tables = counter.Tables();
     const int p = tables.Prime();
     int64_t s = 1;
@@ -308,7 +271,7 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
     for (int par = 0; par < 2; ++par)
         for (int hi = 0; hi < (inverted ? 2 : 1); ++hi)
             for (int64_t q = q0[par]; q < q1[par]; ++q)
-                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s, 0, 0}));
+                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s}));
 
     // Each position's column where its half lies whole in one, kSplit where an edge splits it.
     constexpr int kSplit = -1, kOff = -2;
@@ -360,7 +323,7 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
                 uint64_t word = 0;
                 std::memcpy(&word, res + i0, 8);  // the rows have room past their ends
                 if (word == 0) continue;
-                if (one && !counter.Joint()) {
+                if (one) {
                     const int j = pieces[0].row;
                     float* row = counts.Pixel(0, j);
                     for (int i = i0; i < i1; ++i) {
@@ -373,27 +336,26 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
                         if (counter.Large(j, at, h, s)) {
                             rest.push_back(i);
                         } else {
-                            const HalfAt where{h, s, 0, A, static_cast<uint64_t>(q0[par] + i + half)};
-                            counter.Put(j, at.col, at.left, c, where);
-                            counter.Put(j, at.right, 1 - at.left, c, where);
+                            counter.Put(j, at.col, at.left, c);
+                            counter.Put(j, at.right, 1 - at.left, c);
                         }
                     }
-                } else if (two && !counter.Joint()) {
+                } else if (two) {
                     float* rowUp = counts.Pixel(0, pieces[0].row);
                     float* rowDown = counts.Pixel(0, pieces[1].row);
                     for (int i = i0; i < i1; ++i) {
-                        const int c = col[i];
-                        const bool plain = c >= 0 && !counter.Sliver(pieces[0].row, c) && !counter.Sliver(pieces[1].row, c);
+                        const int x = col[i];
+                        const bool plain = x >= 0 && !counter.Sliver(pieces[0].row, x) && !counter.Sliver(pieces[1].row, x);
                         if (!plain) {
-                            if (res[i] != 0 && c != kOff) rest.push_back(i);
+                            if (res[i] != 0 && x != kOff) rest.push_back(i);
                             continue;
                         }
                         const int key = keyAt(i);
                         const float* all = tables.CountsOf(level, h, key);
                         counter.Counts(level, h, key, pieces[0].rows, upper);
                         for (int k = 0; k < lanes; ++k) lower[k] = all[k] - upper[k];
-                        AddScaled(rowUp + static_cast<size_t>(c) * lanes, upper, 1.0f, lanes);
-                        AddScaled(rowDown + static_cast<size_t>(c) * lanes, lower, 1.0f, lanes);
+                        AddScaled(rowUp + static_cast<size_t>(x) * lanes, upper, 1.0f, lanes);
+                        AddScaled(rowDown + static_cast<size_t>(x) * lanes, lower, 1.0f, lanes);
                     }
                 } else {
                     for (int i = i0; i < i1; ++i)
@@ -401,7 +363,7 @@ void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& c
                 }
             }
             for (int i : rest) {
-                const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s, A, static_cast<uint64_t>(q0[par] + i + half)};
+                const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s};
                 for (const Piece& pc : pieces) counter.Add(level, where, keyAt(i), placed[par][hi][i], pc.row, pc.rows);
             }
         }

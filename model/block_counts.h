@@ -17,10 +17,7 @@ int BlockLevelFor(const PixelEdges& e, int p);
 
 // Adds to counts.Pixel(i, j)[k] the estimated cells of class k >= 1 in pixel (i, j), m =
 // counts.modulus = 2, 3, 4, 5, 7, 8 or 9, from blocks of the given level; cells holds each
-// pixel's cells, row by row. With odd given (m = 3 or 5, for 6 and 10), adds there the
-// estimated cells of class k that are also odd: each block's counts times the share of odd
-// cells about it.
-void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts,
-                    TileCounts* odd = nullptr);
+// pixel's cells, row by row.
+void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts);
 
 }  // namespace lodra

@@ -15,7 +15,9 @@ namespace {
 
 using Count = unsigned __int128;
 
-// Groups of rows kept per half: finer for fewer keys, about a megabyte of tables or a few.
+// Groups of rows kept per half: every row of small halves, where a pixel holds few cells and
+// a row counts; of larger ones, finer for fewer keys: about a megabyte of tables or a few.
+constexpr int kEveryRowUpTo = 81;
 int GroupsFor(int m) {
     switch (m) {
         case 2: return 256;
@@ -111,7 +113,7 @@ BlockTables::BlockTables(int m) : m_(m) {
     uint64_t rows = 1;
     for (int l = 0; l < count; ++l, rows *= (l < count ? p : 1)) {
         Level& lv = levels_[l];
-        lv.groups = static_cast<int>(std::min<uint64_t>(groupsMax, rows));
+        lv.groups = static_cast<int>(rows <= kEveryRowUpTo ? rows : std::min<uint64_t>(groupsMax, rows));
         lv.rowsPerGroup = rows / lv.groups;
         const size_t perHalf = static_cast<size_t>(lv.groups + 1) * m;
         here.assign(2 * keys_ * perHalf, 0);

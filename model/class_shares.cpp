@@ -6,6 +6,7 @@
 #include "model/block_tables.h"
 #include "model/cell_counts.h"
 #include "model/pixel_edges.h"
+#include "model/product_counts.h"
 #include "model/tile_counts.h"
 
 namespace lodra {
@@ -22,48 +23,6 @@ PixelEdges Slice(const PixelEdges& e, int i0, int i1, int j0, int j1) {
     s.rows.assign(e.rows.begin() + j0, e.rows.begin() + j1 + 1);
     s.cols.assign(e.cols.begin() + i0, e.cols.begin() + i1 + 1);
     return s;
-}
-
-// For 6 and 10, m = 2q: class x holds the cells odd or even as x is, and of class x mod q
-// modulo q. Both factors' counts come from their blocks; how the odd cells share out among
-// the classes mod q is estimated block by block of base q, from the share of odd cells about
-// each block (the two bases' blocks never line up, so their joint counts come from no table).
-void AddProductCounts(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts) {
-    const int m = counts.modulus, q = m / 2;
-    const int w = e.Width(), h = e.Height();
-    TileCounts byTwo, byQ, odd;
-    byTwo.Reset(w, h, 2);
-    byQ.Reset(w, h, q);
-    odd.Reset(w, h, q);
-    AddBlockCounts(e, BlockLevelFor(e, 2), cells, byTwo);
-    AddBlockCounts(e, BlockLevelFor(e, q), cells, byQ, &odd);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const double all = cells[static_cast<size_t>(j) * w + i];
-            if (all <= 0) continue;
-            const double oddCells = std::clamp<double>(byTwo.Pixel(i, j)[1], 0, all);
-            double inClass[10], oddIn[10];
-            double rest = all, oddRest = oddCells;
-            for (int b = 1; b < q; ++b) {
-                inClass[b] = std::clamp<double>(byQ.Pixel(i, j)[b], 0, all);
-                oddIn[b] = std::clamp<double>(odd.Pixel(i, j)[b], 0, inClass[b]);
-                rest -= inClass[b];
-                oddRest -= oddIn[b];
-            }
-            inClass[0] = std::max(rest, 0.0);
-            // The odd cells of classes b >= 1 as estimated, within what the odd cells allow.
-            if (oddRest < 0) {
-                const double scale = oddCells / (oddCells - oddRest);
-                for (int b = 1; b < q; ++b) oddIn[b] *= scale;
-                oddRest = 0;
-            }
-            oddIn[0] = std::min(oddRest, inClass[0]);
-            float* out = counts.Pixel(i, j);
-            for (int x = 1; x < m; ++x) {
-                const int b = x % q;
-                out[x] = static_cast<float>(x % 2 == 1 ? oddIn[b] : inClass[b] - oddIn[b]);
-            }
-        }
 }
 
 // Adds the counts of classes >= 1 of one tile, whose pixels hold `cells`; whether exact.
