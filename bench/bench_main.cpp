@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/cases.h"
+#include "bench/explorer_cases.h"
 #include "draw/kernel_set.h"
 #include "platform/system_calls.h"
 
@@ -35,7 +36,9 @@ class Recorder : public benchmark::ConsoleReporter {
 int PrintTargets(const Recorder& rec) {
     std::printf("\n%-72s %10s %10s\n", "target", "value", "limit");
     int over = 0;
-    for (const bench::Target& t : bench::Targets()) {
+    std::vector<bench::Target> targets = bench::Targets();
+    for (bench::Target& t : bench::ExplorerTargets()) targets.push_back(std::move(t));
+    for (const bench::Target& t : targets) {
         double worst = -1;
         std::string where;
         bool missing = false;
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     bench::RegisterCases(w);
+    windows.push_back(bench::RegisterExplorerCases(w[1]));
 
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

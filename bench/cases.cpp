@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/pairs.h"
 #include "bench/sprite_reference.h"
 #include "model/drawing_area.h"
 #include "model/triangle.h"
@@ -24,8 +25,6 @@ namespace bench {
 
 namespace {
 
-using Engine = vcl::TDirect2DCanvas::Engine;
-
 constexpr int kSweepRows[] = {1, 6, 20, 30, 40, 100, 200, 512};
 // Distinct widths a resize walks through before it comes back to one: more radii than
 // the rasterizer keeps stamps of.
@@ -35,15 +34,6 @@ void Register(const std::string& name, std::function<void(benchmark::State&)> bo
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& st) {
         body(st);
     })->Unit(benchmark::kMicrosecond);
-}
-
-// One picture through the canvas as the redraw makes it, without the tables' rebuild.
-// Kept out of line so that a profiler can count one picture's work on its own.
-[[gnu::noinline]] void Render(Tform1& f, Engine engine) {
-    vcl::TDirect2DCanvas canvas(f.PImage->Canvas(), f.ClientRect(), engine);
-    canvas.BeginDraw();
-    lodra::RenderScreen(f, canvas, f.PImage->Width(), f.PImage->Height());
-    canvas.EndDraw();
 }
 
 std::string Name(const char* what, const std::string& picture, int rows) {
@@ -56,60 +46,6 @@ void RenderCase(Tform1* f, const std::string& picture, int rows, Engine engine) 
                  Show(*f, rows, 2);
                  for (auto _ : st) Render(*f, engine);
              });
-}
-
-// A shared machine makes two times taken seconds apart differ by more than the targets
-// allow, so a ratio comes from blocks of the measured and the reference call run in turn,
-// each block about 10 ms: the counter "ratio" is the median of the blocks' ratios, and
-// "measured" and "reference" their median times a call in microseconds.
-struct Side {
-    std::function<void()> start;  // before each block, untimed
-    std::function<void()> call;
-};
-void RegisterPair(const std::string& name, std::function<void(benchmark::State&)> setUp,
-                  Side measured, Side reference) {
-    using Clock = std::chrono::steady_clock;
-    constexpr int kBlocks = 15;
-    constexpr double kBlockSeconds = 0.01;
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [=](benchmark::State& st) {
-            setUp(st);
-            // Seconds a call of one side, over n calls after its start.
-            const auto block = [](const Side& side, int n) {
-                side.start();
-                const auto t0 = Clock::now();
-                for (int i = 0; i < n; ++i) side.call();
-                return std::chrono::duration<double>(Clock::now() - t0).count() / n;
-            };
-            const auto callsFor = [](double seconds) {
-                return std::max(1, static_cast<int>(kBlockSeconds / std::max(seconds, 1e-7)));
-            };
-            // Sized from a second call: a first one may pay for what happens once (a bitmap
-            // taking its own pixels, tables built), and blocks sized by it run short.
-            block(measured, 1), block(reference, 1);
-            const int nm = callsFor(block(measured, 1)), nr = callsFor(block(reference, 1));
-            std::vector<double> ratios, tm, tr;
-            for (auto _ : st) {
-                const auto t0 = Clock::now();
-                for (int b = 0; b < kBlocks; ++b) {
-                    tm.push_back(block(measured, nm));
-                    tr.push_back(block(reference, nr));
-                    ratios.push_back(tm.back() / tr.back());
-                }
-                st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-            }
-            const auto median = [](std::vector<double> v) {
-                std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-                return v[v.size() / 2];
-            };
-            st.counters["ratio"] = median(ratios);
-            st.counters["measured"] = median(tm) * 1e6;
-            st.counters["reference"] = median(tr) * 1e6;
-        })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
 }
 
 // RenderScreen against the sprite blitter on its own image, its sprites made before the

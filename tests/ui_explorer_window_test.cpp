@@ -440,6 +440,7 @@ TEST_F(ExplorerTest, ASweepOfAHundredViewsStaysWithinItsMemory) {
         w->ZoomAt(-int(random.bounded(1000)), QPointF(random.bounded(1920), random.bounded(1080)));
         w->WaitIdle();
     }
+    w->WaitAllTiles();
     const long after = ResidentKilobytes();
     EXPECT_LE(after - alone, 64 * 1024) << alone << " kB alone, " << after << " kB after";
 }

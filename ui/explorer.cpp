@@ -42,6 +42,8 @@ const char* const kSaveFilters = "PNG (*.png);;SVG (*.svg)";
 const char* const kSaveFailed = QT_TRANSLATE_NOOP("Explorer", "%1 を保存できませんでした: %2");
 // The explorer opens this far down and right of the window.
 constexpr int kCascade = 32;
+// Tiles this far around the view are worked out after it, so that a pan finds them done.
+constexpr int kTilesAhead = 1;
 // An arrow key moves the picture by this part of the view.
 constexpr int kArrowPart = 8;
 
@@ -130,24 +132,29 @@ void ExplorerWindow::PictureResized() {
     Compose();
 }
 
-std::vector<ExplorerWindow::Placed> ExplorerWindow::Visible() const {
+std::vector<ExplorerWindow::Placed> ExplorerWindow::Visible(int margin) const {
     constexpr int T = ExplorerTiles::kTileSize;
     const ViewPort port = view_.Port();
     const Lattice left = view_.Left(), top = view_.Top();
-    const Lattice a0 = FloorDiv(left, T), a1 = FloorDiv(left + port.DeviceWidth() - 1, T);
-    const Lattice b0 = FloorDiv(top, T), b1 = FloorDiv(top + port.DeviceHeight() - 1, T);
+    const Lattice a0 = FloorDiv(left, T) - margin,
+                  a1 = FloorDiv(left + port.DeviceWidth() - 1, T) + margin;
+    const Lattice b0 = FloorDiv(top, T) - margin,
+                  b1 = FloorDiv(top + port.DeviceHeight() - 1, T) + margin;
     std::vector<Placed> tiles;
     for (Lattice b = b0; b <= b1; ++b) {
         for (Lattice a = a0; a <= a1; ++a) {
             const PixelGrid grid{
                 b * T * view_.StepV(), a * T * view_.StepU(), view_.StepV(), view_.StepU(), T, T};
-            tiles.push_back({TileKey{view_.StepU(), a, b, view_.Rows()}, grid,
-                             static_cast<int>(a * T - left), static_cast<int>(b * T - top)});
+            const int x = static_cast<int>(a * T - left), y = static_cast<int>(b * T - top);
+            const bool inView =
+                x < port.DeviceWidth() && y < port.DeviceHeight() && x + T > 0 && y + T > 0;
+            tiles.push_back({TileKey{view_.StepU(), a, b, view_.Rows()}, grid, x, y, inView});
         }
     }
-    // The middle of the view first.
+    // The view's tiles first, from its middle out, then those around it.
     const int cx = port.DeviceWidth() / 2 - T / 2, cy = port.DeviceHeight() / 2 - T / 2;
     std::stable_sort(tiles.begin(), tiles.end(), [&](const Placed& p, const Placed& q) {
+        if (p.inView != q.inView) return p.inView;
         return std::hypot(p.x - cx, p.y - cy) < std::hypot(q.x - cx, q.y - cy);
     });
     return tiles;
@@ -156,33 +163,48 @@ std::vector<ExplorerWindow::Placed> ExplorerWindow::Visible() const {
 void ExplorerWindow::Compose() {
     const ViewPort port = view_.Port();
     QImage& frame = Picture->Frame();
-    QImage next(port.DeviceWidth(), port.DeviceHeight(), QImage::Format_RGB32);
-    next.fill(ToQColor(Style().colours[10]));
-    const std::vector<Placed> tiles = Visible();
+    const std::vector<Placed> tiles = Visible(kTilesAhead);
     std::vector<TileKey> keys;
+    bool whole = true;
+    for (const Placed& t : tiles) {
+        keys.push_back(t.key);
+        if (t.inView && !tiles_.Find(t.key)) whole = false;
+    }
+    const QSize size(port.DeviceWidth(), port.DeviceHeight());
+    QImage next;
     {
+        // Where the view's tiles are all done, as after a short pan, they cover the frame
+        // and are copied into it; otherwise the last frame, moved and scaled to where it
+        // shows the same place, stands in for them until they are done.
+        if (whole && frame.size() == size)
+            next = std::move(frame);
+        else
+            next = QImage(size, QImage::Format_RGB32);
         QPainter p(&next);
-        // The last frame, moved and scaled to where it shows the same place, until the
-        // tiles that replace it are done.
-        if (!frame.isNull() && shown_.stepU > 0) {
-            const Real sx = AsReal(shown_.stepU) / AsReal(view_.StepU());
-            const Real sy = AsReal(shown_.stepV) / AsReal(view_.StepV());
-            const Real dx = AsReal(shown_.left * shown_.stepU - view_.Left() * view_.StepU()) /
-                            AsReal(view_.StepU());
-            const Real dy = AsReal(shown_.top * shown_.stepV - view_.Top() * view_.StepV()) /
-                            AsReal(view_.StepV());
-            constexpr Real kFar = 1e6, kScales = 1e3;
-            if (std::fabs(dx) < kFar && std::fabs(dy) < kFar && sx < kScales && sx > 1 / kScales)
-                p.drawImage(QRectF(double(dx), double(dy), double(frame.width() * sx),
-                                   double(frame.height() * sy)),
-                            frame);
+        if (!whole) {
+            next.fill(ToQColor(Style().colours[10]));
+            if (!frame.isNull() && shown_.stepU > 0) {
+                const Real sx = AsReal(shown_.stepU) / AsReal(view_.StepU());
+                const Real sy = AsReal(shown_.stepV) / AsReal(view_.StepV());
+                const Real dx = AsReal(shown_.left * shown_.stepU - view_.Left() * view_.StepU()) /
+                                AsReal(view_.StepU());
+                const Real dy = AsReal(shown_.top * shown_.stepV - view_.Top() * view_.StepV()) /
+                                AsReal(view_.StepV());
+                constexpr Real kFar = 1e6, kScales = 1e3;
+                if (std::fabs(dx) < kFar && std::fabs(dy) < kFar && sx < kScales &&
+                    sx > 1 / kScales)
+                    p.drawImage(QRectF(double(dx), double(dy), double(frame.width() * sx),
+                                       double(frame.height() * sy)),
+                                frame);
+            }
         }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         for (const Placed& t : tiles) {
-            keys.push_back(t.key);
-            if (const QImage* image = tiles_.Find(t.key))
-                p.drawImage(t.x, t.y, *image);
-            else
-                tiles_.Request(t.key, t.grid, view_.CellPixels());
+            if (const QImage* image = tiles_.Find(t.key)) {
+                if (t.inView) p.drawImage(t.x, t.y, *image);
+            } else {
+                tiles_.Request(t.key, t.grid, view_.CellPixels(), !t.inView);
+            }
         }
     }
     tiles_.Keep(keys);
@@ -196,7 +218,7 @@ void ExplorerWindow::Compose() {
 void ExplorerWindow::TileReady(const TileKey& key) {
     const QImage* image = tiles_.Find(key);
     if (!image) return;
-    for (const Placed& t : Visible()) {
+    for (const Placed& t : Visible(0)) {
         if (!(t.key == key)) continue;
         QPainter(&Picture->Frame()).drawImage(t.x, t.y, *image);
         const double ratio = view_.Port().ratio;
@@ -388,7 +410,17 @@ void ExplorerWindow::Copy() {
 }
 
 void ExplorerWindow::WaitIdle() {
+    std::vector<TileKey> keys;
+    for (const Placed& t : Visible(0)) keys.push_back(t.key);
+    tiles_.WaitFor(keys);
+}
+
+void ExplorerWindow::WaitAllTiles() {
     tiles_.WaitIdle();
+}
+
+void ExplorerWindow::DropTiles() {
+    tiles_.Clear();
 }
 
 void ExplorerWindow::closeEvent(QCloseEvent* e) {

@@ -50,6 +50,10 @@ class ExplorerWindow : public vcl::TForm {
 
     // Until every tile of the view is drawn.
     void WaitIdle();
+    // Until the tiles around the view are done too.
+    void WaitAllTiles();
+    // Forgets every tile drawn, so that the next view is worked out afresh (for measuring).
+    void DropTiles();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -74,13 +78,14 @@ class ExplorerWindow : public vcl::TForm {
     // others asked for.
     void Compose();
     void TileReady(const TileKey& key);
-    // The tiles of the view, with their places in the frame.
+    // The tiles of the view and `margin` tiles around it, with their places in the frame.
     struct Placed {
         TileKey key;
         PixelGrid grid;
         int x, y;
+        bool inView;
     };
-    std::vector<Placed> Visible() const;
+    std::vector<Placed> Visible(int margin) const;
     void Readout();
 
     Tform1* source_;

@@ -22,6 +22,8 @@ namespace {
 constexpr double kCircleMinDiameter = 1.5;
 // How long the drawing of circle tiles may hold the window's thread at a time, in ms.
 constexpr int kPaintSlice = 4;
+// The pool takes the tiles of the view before those ahead of it.
+constexpr int kViewPriority = 1, kAheadPriority = 0;
 // Memory from this size up is mapped for itself (see the constructor).
 constexpr int kMapped = 1 << 20;
 
@@ -60,6 +62,10 @@ ExplorerTiles::~ExplorerTiles() {
 void ExplorerTiles::SetStyle(const ExplorerStyle& style) {
     if (style == style_) return;
     style_ = style;
+    Clear();
+}
+
+void ExplorerTiles::Clear() {
     cache_.clear();
     for (const Flag& f : std::as_const(pending_)) *f = true;
     pending_.clear();
@@ -75,18 +81,19 @@ const QImage* ExplorerTiles::Find(const TileKey& key) const {
     return cache_.object(key);
 }
 
-void ExplorerTiles::Request(const TileKey& key, const PixelGrid& grid, double diameter) {
+void ExplorerTiles::Request(const TileKey& key, const PixelGrid& grid, double diameter,
+                            bool ahead) {
     if (cache_.contains(key) || pending_.contains(key)) return;
     const Flag dropped = std::make_shared<std::atomic<bool>>(false);
     pending_.insert(key, dropped);
     const ExplorerStyle style = style_;
-    pool_.start([this, key, grid, diameter, style, dropped] {
+    pool_.start([this, key, grid, diameter, ahead, style, dropped] {
         if (*dropped) return;
         // Nothing may escape into the pool; a tile that fails shows the background.
         try {
             if (Circles(diameter, style.ratio)) {
                 Cells cells{
-                    key, dropped, diameter,
+                    key, dropped, diameter, ahead,
                     CellsInTile(grid, key.rows, style.modulus, style.textMode == 2, diameter / 2)};
                 QMetaObject::invokeMethod(
                     this, [this, c = std::move(cells)]() mutable { Queue(std::move(c)); },
@@ -105,7 +112,7 @@ void ExplorerTiles::Request(const TileKey& key, const PixelGrid& grid, double di
                 this, [this, key, dropped, blank] { Done(key, dropped, blank); },
                 Qt::QueuedConnection);
         }
-    });
+    }, ahead ? kAheadPriority : kViewPriority);
 }
 
 void ExplorerTiles::Keep(const std::vector<TileKey>& keys) {
@@ -121,7 +128,11 @@ void ExplorerTiles::Keep(const std::vector<TileKey>& keys) {
 
 void ExplorerTiles::Queue(Cells cells) {
     if (*cells.dropped) return;
-    toPaint_.push_back(std::move(cells));
+    // The view's tiles are drawn before those ahead of it.
+    const auto at = cells.ahead ? toPaint_.end()
+                                : std::find_if(toPaint_.begin(), toPaint_.end(),
+                                               [](const Cells& c) { return c.ahead; });
+    toPaint_.insert(at, std::move(cells));
     if (!painter_.isActive()) painter_.start();
 }
 
@@ -145,6 +156,15 @@ void ExplorerTiles::Done(const TileKey& key, const Flag& dropped, QImage image) 
     if (OnReady) OnReady(key);
     // The workers' heaps keep what a view's work freed; given back once it is all done.
     if (pending_.isEmpty()) malloc_trim(0);
+}
+
+void ExplorerTiles::WaitFor(const std::vector<TileKey>& keys) {
+    const auto busy = [&] {
+        return std::any_of(keys.begin(), keys.end(),
+                           [&](const TileKey& k) { return pending_.contains(k); });
+    };
+    // Each tile done is an event: a finished tile, or cells waiting to be drawn.
+    while (busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void ExplorerTiles::WaitIdle() {

@@ -42,17 +42,19 @@ class ExplorerTiles : public QObject {
     ExplorerTiles();
     ~ExplorerTiles() override;
 
-    // Another look forgets every tile and drops the work not started.
+    // Another look forgets every tile.
     void SetStyle(const ExplorerStyle& style);
     const ExplorerStyle& Style() const { return style_; }
+    // Forgets every tile and drops the work not started.
+    void Clear();
     // So many tiles make a view.
     void SetViewTiles(int count);
 
     // The tile's pixels if they are done.
     const QImage* Find(const TileKey& key) const;
     // Starts the work on a tile unless it is done or under way: `grid` its pixels, cells
-    // `diameter` device pixels across.
-    void Request(const TileKey& key, const PixelGrid& grid, double diameter);
+    // `diameter` device pixels across; tiles `ahead` of the view wait for the others.
+    void Request(const TileKey& key, const PixelGrid& grid, double diameter, bool ahead);
     // Drops the work not started on tiles other than these.
     void Keep(const std::vector<TileKey>& keys);
     // Runs on this thread for each tile done.
@@ -61,6 +63,8 @@ class ExplorerTiles : public QObject {
     bool Busy() const { return !pending_.isEmpty(); }
     // Until no tile asked for is under way, running the events meanwhile.
     void WaitIdle();
+    // Until none of these is under way.
+    void WaitFor(const std::vector<TileKey>& keys);
 
     // Whether cells of this size are drawn as circles (otherwise as mean colours).
     static bool Circles(double diameter, double ratio);
@@ -73,6 +77,7 @@ class ExplorerTiles : public QObject {
         TileKey key;
         Flag dropped;
         double diameter;
+        bool ahead;
         std::vector<TileCell> cells;
     };
     void Queue(Cells cells);
