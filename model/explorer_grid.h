@@ -6,13 +6,13 @@
 // 2^62 and fractions of a cell far below a pixel alike. Plain C++.
 #include <cstdint>
 
+#include "model/residue.h"  // kLastRow
+
 namespace lodra {
 
 using Fixed = __int128;
 constexpr int kFixedBits = 32;
 constexpr Fixed kFixedOne = Fixed(1) << kFixedBits;
-// The last row the explorer reaches.
-constexpr uint64_t kLastRow = (uint64_t(1) << 62) - 1;
 
 constexpr Fixed ToFixed(int64_t whole) {
     return Fixed(whole) * kFixedOne;

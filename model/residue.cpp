@@ -191,7 +191,7 @@ struct OddPrime {
     // The largest field of a profile of x < 2^62: a block's largest times the blocks.
     static constexpr uint32_t LargestField() {
         int blocks = 0;
-        for (uint64_t x = kMaxResidueRow; x != 0; x /= kStep) ++blocks;
+        for (uint64_t x = kLastRow; x != 0; x /= kStep) ++blocks;
         uint32_t largest = 0;
         for (uint32_t v : kTable) largest = std::max({largest, S(v), L(v), G(v)});
         return largest * static_cast<uint32_t>(blocks);
@@ -281,7 +281,7 @@ void BitRun(uint64_t n, uint64_t r, std::span<uint8_t> out, Cell cell) {
 }  // namespace
 
 int ResidueOf(uint64_t n, uint64_t r, int m) {
-    assert(n <= kMaxResidueRow && m >= 2 && m <= 10);
+    assert(n <= kLastRow && m >= 2 && m <= 10);
     if (r > n) return 0;
     const uint64_t s = n - r;
     switch (m) {
@@ -309,7 +309,7 @@ int ResidueOf(uint64_t n, uint64_t r, int m) {
 }
 
 void ResiduesOfRun(uint64_t n, uint64_t r0, int m, std::span<uint8_t> out) {
-    assert(n <= kMaxResidueRow && m >= 2 && m <= 10);
+    assert(n <= kLastRow && m >= 2 && m <= 10);
     const size_t inRow =
         r0 > n ? 0 : static_cast<size_t>(std::min<uint64_t>(out.size(), n - r0 + 1));
     std::fill(out.begin() + inRow, out.end(), uint8_t{0});

@@ -6,10 +6,10 @@
 
 namespace lodra {
 
-// The last row the residues reach.
-constexpr uint64_t kMaxResidueRow = (uint64_t{1} << 62) - 1;
+// The last row the residues reach, and the explorer with them.
+constexpr uint64_t kLastRow = (uint64_t{1} << 62) - 1;
 
-// C(n, r) mod m, for 2 <= m <= 10 and n <= kMaxResidueRow; 0 when r > n.
+// C(n, r) mod m, for 2 <= m <= 10 and n <= kLastRow; 0 when r > n.
 int ResidueOf(uint64_t n, uint64_t r, int m);
 
 // ResidueOf(n, r0 + i, m) into out[i] for every element of out: a run of one row. Where m has

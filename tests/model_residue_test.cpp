@@ -19,7 +19,7 @@ namespace {
 
 using lodra::DecimalDigits;
 using lodra::kExactDigitsRow;
-using lodra::kMaxResidueRow;
+using lodra::kLastRow;
 using lodra::ResidueOf;
 using lodra::ResiduesOfRun;
 
@@ -194,11 +194,11 @@ TEST(ResidueTest, MatchesASecondMethodNearTheLastRow) {
         const uint64_t p = LargestPrimeFactor(m);
         std::set<int> seen;
         for (int i = 0; i < 3000; ++i) {
-            uint64_t n = i == 0 ? kMaxResidueRow : kMaxResidueRow - (rng() >> 24);
+            uint64_t n = i == 0 ? kLastRow : kLastRow - (rng() >> 24);
             uint64_t r;
             if (p != 2 && m % 2 == 0 && i % 2 == 0) {
                 // Odd values as well, for 6 and 10: n with few zero bits, r with none there.
-                n = kMaxResidueRow ^ (rng() & rng() & rng() & 0xffffff);
+                n = kLastRow ^ (rng() & rng() & rng() & 0xffffff);
                 do r = FewCarriesPosition(n, p, rng);
                 while ((r & ~n) != 0);
             } else {
@@ -229,10 +229,10 @@ TEST(ResidueTest, RunsMatchSingleCells) {
         {729 * 3 + 5, 700, 800},
         {3125 * 7 + 2, 3100, 3200},
         {2401 * 11 + 2400, 2390, 2500},
-        {kMaxResidueRow, 0, 7000},
-        {kMaxResidueRow, kMaxResidueRow / 2 - 3000, 7000},
-        {kMaxResidueRow, kMaxResidueRow - 6000, 7000},
-        {kMaxResidueRow - 12345, (uint64_t{1} << 61) + 729 * 5 - 10, 4000},
+        {kLastRow, 0, 7000},
+        {kLastRow, kLastRow / 2 - 3000, 7000},
+        {kLastRow, kLastRow - 6000, 7000},
+        {kLastRow - 12345, (uint64_t{1} << 61) + 729 * 5 - 10, 4000},
         {(uint64_t{1} << 62) - (uint64_t{1} << 40), 3'000'000'000'000, 8000},
     };
     std::vector<uint8_t> out;
@@ -250,8 +250,8 @@ TEST(ResidueTest, RunsMatchSingleCells) {
 TEST(ResidueTest, ZeroPastTheRowsEnd) {
     const uint64_t positions[][2] = {{0, 1},
                                      {7, 8},
-                                     {kMaxResidueRow, kMaxResidueRow + 1},
-                                     {kMaxResidueRow, std::numeric_limits<uint64_t>::max()}};
+                                     {kLastRow, kLastRow + 1},
+                                     {kLastRow, std::numeric_limits<uint64_t>::max()}};
     for (int m : kModuli)
         for (const auto& [n, r] : positions)
             EXPECT_EQ(ResidueOf(n, r, m), 0) << "m=" << m << " n=" << n << " r=" << r;
@@ -298,7 +298,7 @@ TEST(DigitsTest, EdgeCells) {
         uint64_t n, r, digits;
         bool exact;
     };
-    const uint64_t last = kMaxResidueRow;
+    const uint64_t last = kLastRow;
     // C(last, 2) = last (last - 1) / 2, exact in 128 bits.
     const unsigned __int128 pair = static_cast<unsigned __int128>(last) * (last - 1) / 2;
     uint64_t pairDigits = 0;
@@ -358,7 +358,7 @@ TEST(DigitsTest, EstimatesBeyondTheExactRows) {
     ASSERT_LT(rest - below, 0.7L);
     const uint64_t want =
         mpz_get_ui(whole.get()) + static_cast<uint64_t>(static_cast<int64_t>(below)) + 1;
-    const auto got = DecimalDigits(kMaxResidueRow, h + 1);
+    const auto got = DecimalDigits(kLastRow, h + 1);
     EXPECT_FALSE(got.exact);
     EXPECT_EQ(got.digits, want);
 }
