@@ -15,8 +15,10 @@ namespace {
 
 // A tile holds at most this many pixels a side: bounded work and memory per step.
 constexpr int kTileSide = 256;
-// Tiles of up to this many cells are counted cell by cell.
+// Tiles of up to this many cells are counted cell by cell; for 6 and 10, whose odd cells
+// cost a look-up a block otherwise, twice as many.
 constexpr double kCellsToVisit = 16.0 * 1024 * 1024;
+constexpr double kProductCellsToVisit = 2 * kCellsToVisit;
 
 PixelEdges Slice(const PixelEdges& e, int i0, int i1, int j0, int j1) {
     PixelEdges s;
@@ -29,7 +31,8 @@ PixelEdges Slice(const PixelEdges& e, int i0, int i1, int j0, int j1) {
 bool CountTile(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts) {
     const double all = static_cast<double>(CellsIn(e.rows.front(), e.rows.back(), e.cols.front(), e.cols.back()));
     if (all == 0) return true;
-    if (all <= kCellsToVisit) {
+    const bool product = counts.modulus == 6 || counts.modulus == 10;
+    if (all <= (product ? kProductCellsToVisit : kCellsToVisit)) {
         AddCellCounts(e, counts);
         return true;
     }

@@ -1,11 +1,12 @@
 #pragma once
-// Class counts per pixel for 6 and 10, m = 2q, from those of their prime factors: class x holds
-// the cells odd or even as x is and of class x mod q modulo q. Both factors' counts come from
-// their own blocks, whose bases never line up, so that no table gives their joint counts;
-// each pixel's odd cells are taken to share out among the classes mod q as all its cells do.
-// That holds within three levels of 255 inside the triangle from some 2^18 cells a pixel on,
-// not near the triangle's edges and its top, nor in shallower views, where the two factors'
-// patterns go together. Plain C++.
+// Class counts per pixel for 6 and 10, m = 2q: class x holds the cells odd or even as x is and
+// of class x mod q modulo q. The counts mod 2 and mod q come from their own blocks; only how
+// a pixel's odd cells share out among the classes mod q needs more, since the even ones are
+// the rest of each class mod q. Those come from the lit blocks of the base-2 triangle in the
+// pixel, a table look-up each (odd_class_tables.h): exact while a pixel holds few odd cells;
+// beyond, from look-ups spread over the pixel's lit blocks, whole at the coarse levels and
+// one child drawn at the finer ones. Where odd cells are too few a share of a pixel to move
+// its colour by a level, they are taken to share out as all its cells do. Plain C++.
 #include <vector>
 
 #include "model/pixel_edges.h"
@@ -13,8 +14,8 @@
 
 namespace lodra {
 
-// Adds to counts.Pixel(i, j)[k] the estimated cells of class k >= 1 in pixel (i, j), m =
-// counts.modulus = 6 or 10; cells holds each pixel's cells, row by row.
+// Adds to counts.Pixel(i, j)[k] the cells of class k >= 1 in pixel (i, j), m = counts.modulus
+// = 6 or 10; cells holds each pixel's cells, row by row.
 void AddProductCounts(const PixelEdges& e, const std::vector<double>& cells, TileCounts& counts);
 
 }  // namespace lodra

@@ -12,6 +12,7 @@
 #include "model/block_counts.h"
 #include "model/block_tables.h"
 #include "model/class_shares.h"
+#include "model/odd_class_tables.h"
 #include "model/pixel_edges.h"
 #include "model/product_counts.h"
 #include "model/residue.h"
@@ -340,6 +341,121 @@ TEST(ModelClassShares, DeepViewsAgreeWithCellsDrawnAtRandom) {
         for (const View& v : views)
             EXPECT_LE(WorstAgainstSamples(v.grid, m, kSamples, rng()), tolerance) << "m " << m << ": " << v.what;
     }
+}
+
+TEST(ModelOddClassTables, ALitBlocksOddCellsByClassAsEveryCell) {
+    // Lit blocks of every level with a table, near the top and far down, against their odd
+    // cells (local b a subset of a) one by one.
+    std::mt19937_64 rng(3105);
+    for (int q : {3, 5}) {
+        const lodra::OddClassTables& tables = lodra::OddClassTablesOf(q);
+        ASSERT_GE(tables.TopLevel(), 6);
+        for (int k = 0; k <= tables.TopLevel(); ++k)
+            for (int trial = 0; trial < 24; ++trial) {
+                const uint64_t N = rng() % (trial % 2 == 0 ? 5000 : (uint64_t{1} << (62 - k)) - 1);
+                const uint64_t R = N & rng();  // C(N, R) odd: R's bits among N's
+                double got[5] = {0, 0, 0, 0, 0}, want[5] = {0, 0, 0, 0, 0};
+                tables.AddBlock(N, R, k, 2.0, got);
+                for (uint64_t a = 0; a < (uint64_t{1} << k); ++a)
+                    for (uint64_t b = a;; b = (b - 1) & a) {
+                        want[lodra::ResidueOf((N << k) + a, (R << k) + b, q)] += 2.0;
+                        if (b == 0) break;
+                    }
+                for (int c = 0; c < q; ++c) ASSERT_EQ(got[c], want[c]) << "q " << q << " level " << k << " N " << N << " R " << R << " class " << c;
+            }
+    }
+}
+
+// Where 6 and 10 show both factors' patterns: the top, either side of the triangle, and
+// about a cell whose rows and positions add without a carry in base 2 and base q above the
+// pixels' size.
+enum class Where { kTop, kLeft, kRight, kInside };
+
+const char* NameOf(Where w) {
+    return w == Where::kTop ? "top" : w == Where::kLeft ? "left side" : w == Where::kRight ? "right side" : "inside";
+}
+
+// A grid of w x w pixels of about 2^log2Cells cells, its middle at the place asked for.
+PixelGrid ProductGrid(Where where, int q, int log2Cells, int w, std::mt19937_64& rng) {
+    const long double stepU = std::sqrt(std::ldexp(1.0L, log2Cells) * std::sqrt(3.0L) / 2), stepV = stepU * 2 / std::sqrt(3.0L);
+    const int scale = static_cast<int>(std::log2(static_cast<double>(stepU)));
+    if (where == Where::kTop) return GridOf(0.3L, -w * stepU / 2 + 0.2L, stepU, w, w);
+    if (where != Where::kInside) {
+        // Far down, the side through the middle of the grid.
+        const long double v0 = std::ldexp(1.0L, std::min(61, scale + 16)) + static_cast<long double>(rng() % (uint64_t{1} << (scale + 8))) + 0.3L;
+        const long double side = (v0 + w * stepV / 2) / 2;
+        return GridOf(v0, (where == Where::kLeft ? -side : side) - w * stepU / 2, stepU, w, w);
+    }
+    uint64_t two = 1, byQ = 1;
+    while (2 * two <= stepU) two *= 2;
+    while (static_cast<long double>(q) * byQ <= stepU) byQ *= q;
+    for (;;) {
+        const int bits = std::min(58, scale + 6 + static_cast<int>(rng() % 6));
+        const uint64_t r = (uint64_t{1} << bits) + rng() % static_cast<uint64_t>(stepU);
+        uint64_t s = 1;
+        while (s < (uint64_t{1} << std::min(58, scale + 6 + static_cast<int>(rng() % 6)))) s *= q;
+        s += rng() % static_cast<uint64_t>(stepU);
+        bool clear = true;
+        for (uint64_t x = r / two, y = s / two; x || y; x >>= 1, y >>= 1) clear = clear && !((x & 1) && (y & 1));
+        for (uint64_t x = r / byQ, y = s / byQ; x || y; x /= q, y /= q) clear = clear && x % q + y % q < static_cast<uint64_t>(q);
+        if (clear) return GridOf(r + s - w * stepV / 2 + 0.4L, r - (r + s) / 2.0L - w * stepU / 2 + 0.6L, stepU, w, w);
+    }
+}
+
+struct ProductCase {
+    Where where;
+    int log2Cells;
+};
+
+TEST(ModelProductCounts, WithinThreeLevelsOfEveryCell) {
+    // Pixels of 2^9 to 2^18 cells, passed to the product counts directly (a view this small
+    // would be counted cell by cell), against every cell.
+    std::vector<ProductCase> cases;
+    for (Where w : {Where::kTop, Where::kLeft, Where::kRight, Where::kInside})
+        for (int log2Cells : {9, 12, 15, 18}) cases.push_back({w, log2Cells});
+    std::mt19937_64 rng(6010);
+    for (int m : {6, 10})
+        for (const ProductCase& pc : cases) {
+            const int w = pc.log2Cells >= 18 ? 5 : 8;
+            const PixelGrid g = ProductGrid(pc.where, m / 2, pc.log2Cells, w, rng);
+            const lodra::PixelEdges e = lodra::EdgesOf(g);
+            const std::vector<double> cells = lodra::CellsPerPixel(e);
+            lodra::TileCounts tile;
+            tile.Reset(w, w, m);
+            lodra::AddProductCounts(e, cells, tile);
+            std::vector<double> got(cells.size() * m);
+            for (int j = 0; j < w; ++j)
+                for (int i = 0; i < w; ++i) {
+                    const size_t px = static_cast<size_t>(j) * w + i;
+                    double rest = cells[px];
+                    for (int k = 1; k < m; ++k) rest -= got[px * m + k] = tile.Pixel(i, j)[k];
+                    got[px * m] = rest;
+                }
+            const Truth want = CountEveryCell(g, m);
+            ASSERT_EQ(cells, want.cells);
+            EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel)
+                << "m " << m << " " << NameOf(pc.where) << " 2^" << pc.log2Cells << " cells a pixel";
+        }
+}
+
+TEST(ModelProductCounts, DeepViewsWithinThreeLevelsOfCellsDrawnAtRandom) {
+    // 2^24 to 2^60 cells a pixel. 2^19 cells drawn a pixel put a share's own standard
+    // deviation at 0.5 / 2^9.5, 0.18 levels, and 4.5 of them at 0.79 levels, on top of the
+    // three allowed. Under the sanitizers, 2^17 cells: 0.35 and 1.6 levels.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kDrawn = 1 << 17;
+#else
+    constexpr int kDrawn = 1 << 19;
+#endif
+    const double tolerance = 3 * kLevel + 4.5 * 0.5 / std::sqrt(static_cast<double>(kDrawn));
+    std::vector<ProductCase> cases;
+    for (Where w : {Where::kTop, Where::kLeft, Where::kRight, Where::kInside})
+        for (int log2Cells : {24, 30, 45, 60}) cases.push_back({w, log2Cells});
+    std::mt19937_64 rng(6011);
+    for (int m : {6, 10})
+        for (const ProductCase& pc : cases)
+            EXPECT_LE(WorstAgainstSamples(ProductGrid(pc.where, m / 2, pc.log2Cells, 2, rng), m, kDrawn, rng()), tolerance)
+                << "m " << m << " " << NameOf(pc.where) << " 2^" << pc.log2Cells << " cells a pixel";
 }
 
 TEST(ModelClassShares, PixelsWithoutCellsHoldNone) {
