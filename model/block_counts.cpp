@@ -1,6 +1,7 @@
 #include "model/block_counts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "model/block_tables.h"
@@ -55,7 +56,7 @@ struct HalfAt {
     Placement Within(int col, int right, Int128 edge) const {
         if (Hi() < edge) return {col, col, false, 0, 1};
         if (Lo() >= edge) return {right, right, false, 0, 1};
-        return {col, right, true, edge, static_cast<double>(CellsLeft(edge, 0, s)) / static_cast<double>(Cells(0, s))};
+        return {col, right, true, edge, AsDouble(CellsLeft(edge, 0, s)) / AsDouble(Cells(0, s))};
     }
 };
 
@@ -83,12 +84,12 @@ RowSpan SpanOf(const BlockTables& t, int level, int64_t s, int64_t a0, int64_t a
         auto share = [&](int x, int64_t a) {
             const int64_t g0 = x * per;
             if (a == g0) return 0.0;
-            const double group = static_cast<double>(HalfCells(h, s, g0, g0 + per));
-            return group > 0 ? static_cast<double>(HalfCells(h, s, g0, a)) / group : 0.0;
+            const double group = AsDouble(HalfCells(h, s, g0, g0 + per));
+            return group > 0 ? AsDouble(HalfCells(h, s, g0, a)) / group : 0.0;
         };
         r.f0[hi] = share(r.x0, a0);
         r.f1[hi] = share(r.x1, a1);
-        r.cells[hi] = static_cast<double>(HalfCells(h, s, a0, a1));
+        r.cells[hi] = AsDouble(HalfCells(h, s, a0, a1));
     }
     return r;
 }
@@ -146,7 +147,7 @@ public:
         const double cells = rows.cells[hi];
         if (cells <= 0) return;
         double left = at.left;  // the share of the piece's cells left of the split
-        if (at.split && !rows.whole) left = static_cast<double>(h.CellsLeft(at.edge, rows.a0, rows.a1)) / cells;
+        if (at.split && !rows.whole) left = AsDouble(h.CellsLeft(at.edge, rows.a0, rows.a1)) / cells;
         if (level > 0 && (Large(row, at.col, left * cells) || (at.split && Large(row, at.right, (1 - left) * cells)))) {
             Descend(level, h, key, at, row, rows);
             return;
@@ -220,10 +221,240 @@ private:
     const PixelEdges& edges_;
     int width_, m_, lanes_;
     TileCounts& counts_;
-    std::vector<double> largest_;
-    std::vector<uint8_t> sliver_;
+    // Kept by each thread from one tile to the next.
+    static thread_local std::vector<double> largest_;
+    static thread_local std::vector<uint8_t> sliver_;
     float piece_[12];
 };
+
+thread_local std::vector<double> BlockCounter::largest_;
+thread_local std::vector<uint8_t> BlockCounter::sliver_;
+
+// The residues of res[0 .. min(n, 8)) that are not 0, as the top bit of each one's byte:
+// far down, most of a row is 0. The row has room to be read past its end.
+uint64_t NonZeroBytes(const uint8_t* res, int n) {
+    static_assert(std::endian::native == std::endian::little);
+    // Residues lie below 128: adding 127 sets a byte's top bit just where it is not 0.
+    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f, kTop = 0x8080808080808080;
+    uint64_t word;
+    std::memcpy(&word, res, sizeof word);
+    const uint64_t mask = (word + kLow) & kTop;
+    return n >= 8 ? mask : mask & ((uint64_t{1} << (8 * n)) - 1);
+}
+
+// The positions of one parity and half: where each lies, the runs of those that lie whole in
+// one pixel column, column by column, and those that a column edge splits.
+struct Run {
+    int col, begin, end;
+};
+struct Layout {
+    static constexpr int kSplit = -1, kOff = -2;
+    std::vector<Placement> placed;
+    std::vector<Run> runs;
+    std::vector<int> runOf;  // by position: its run, or kSplit, or kOff
+    // Calls whole(run) for each run that holds a residue not 0, and split(i) for each split
+    // position of residue not 0, from left to right: a word of zeros at a time where the row
+    // is 0, a run at a time where it is not.
+    template <class Whole, class Split>
+    void ForNonZero(const uint8_t* res, Whole&& whole, Split&& split) const {
+        const int count = static_cast<int>(runOf.size());
+        for (int i = 0; i < count;) {
+            const uint64_t mask = NonZeroBytes(res + i, count - i);
+            if (mask == 0) {
+                i += 8;
+                continue;
+            }
+            i += std::countr_zero(mask) / 8;
+            const int r = runOf[i];
+            if (r >= 0) {
+                whole(runs[r]);
+                i = runs[r].end;
+            } else {
+                if (r == kSplit) split(i);
+                ++i;
+            }
+        }
+    }
+};
+
+Layout LayoutOf(const BlockCounter& counter, Half h, int64_t s, int par, int64_t q0, int64_t q1, int width) {
+    Layout l;
+    for (int64_t q = q0; q < q1; ++q) {
+        const Placement at = counter.Place({h, s, (2 * Int128(q) + par) * s});
+        const int i = static_cast<int>(q - q0);
+        l.placed.push_back(at);
+        if (at.split) {
+            l.runOf.push_back(Layout::kSplit);
+        } else if (at.col < 0 || at.col >= width) {
+            l.runOf.push_back(Layout::kOff);
+        } else {
+            if (l.runs.empty() || l.runs.back().col != at.col || l.runs.back().end != i) l.runs.push_back({at.col, i, i});
+            ++l.runs.back().end;
+            l.runOf.push_back(static_cast<int>(l.runs.size()) - 1);
+        }
+    }
+    return l;
+}
+
+// One half of one block row: its residues, and the counts of each residue's key at each
+// position, whose keys repeat along the row with the key's period.
+struct RowKeys {
+    const uint8_t* res;
+    const uint8_t* phase;  // i % period
+    const float* rowsOf[4][16];
+
+    const float* At(int i) const { return rowsOf[phase[i]][res[i]]; }
+    // The positions of a run whose residues are not 0, onto `to`.
+    void NonZero(int begin, int end, std::vector<int>& to) const {
+        for (int i = begin; i < end; ++i)
+            if (res[i] != 0) to.push_back(i);
+    }
+};
+
+// Lanes kFirst .. kFirst + 4 kParts - 1 take every class >= 1, and those are all that count.
+template <int kFirst, int kParts>
+void AddBlockRows(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts) {
+    using Sum = LaneSum<kFirst, kParts>;
+    const int m = counts.modulus, kLanes = LanesFor(m);
+    BlockCounter counter(e, cells, counts);
+    const BlockTables& tables = counter.Tables();
+    const int p = tables.Prime();
+    int64_t s = 1;
+    for (int i = 0; i < level; ++i) s *= p;
+    const int width = e.Width(), height = e.Height();
+    const int64_t nTop = e.rows[0], nEnd = e.rows[height];
+    // Only t in [-(nEnd - 1), nEnd - 1] hold cells.
+    const int64_t tLeft = std::max(e.cols[0], 1 - nEnd), tRight = std::min(e.cols[width], nEnd);
+    if (nTop >= nEnd || tLeft >= tRight) return;
+    // Inverted halves of a prime's blocks are all zero.
+    const bool inverted = m != p && s > 1;
+    const int halves = inverted ? 2 : 1;
+
+    // Block (A, B) sits at position q = B - ceil(A / 2), its upright apex at t = (2q + A % 2) s;
+    // those whose halves reach into the grid's columns have 2q + A % 2 from jLo to jHi.
+    const Int128 jLo = CeilDiv(Int128(tLeft) - 2 * s + 2, s), jHi = FloorDiv(Int128(tRight) - 2 + s, s);
+    int64_t q0[2], q1[2];
+    for (int par = 0; par < 2; ++par) {
+        q0[par] = static_cast<int64_t>(CeilDiv(jLo - par, 2));
+        q1[par] = static_cast<int64_t>(FloorDiv(jHi - par, 2)) + 1;
+    }
+    PascalRows blocks(m, std::min(q0[0], q0[1]), std::max(q1[0], q1[1]));
+
+    // Where the halves lie among the columns, by parity and position, found once.
+    Layout layout[2][2];
+    for (int par = 0; par < 2; ++par)
+        for (int hi = 0; hi < halves; ++hi) layout[par][hi] = LayoutOf(counter, static_cast<Half>(hi), s, par, q0[par], q1[par], width);
+
+    const int period = tables.KeyPeriod(), perResidue = tables.KeysPerResidue();
+    std::vector<uint8_t> phase(static_cast<size_t>(std::max(q1[0] - q0[0], q1[1] - q0[1])));
+    for (size_t i = 0; i < phase.size(); ++i) phase[i] = static_cast<uint8_t>(i % period);
+    const size_t stride = tables.KeyStride(level), all = static_cast<size_t>(tables.Groups(level)) * kLanes;
+
+    struct Piece {
+        int row;
+        RowSpan rows;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> rest;  // positions left to the general way
+    const uint64_t a0 = static_cast<uint64_t>(nTop / s), a1 = static_cast<uint64_t>((nEnd - 1) / s);
+    int band = 0;
+    for (uint64_t A = inverted && a0 > 0 ? a0 - 1 : a0; A <= a1; ++A) {
+        const int par = static_cast<int>(A & 1);
+        blocks.Advance(A, q0[par], q1[par]);
+        if (A < a0) continue;
+        // The block row's rows in each pixel row it reaches.
+        const int64_t top = static_cast<int64_t>(A) * s;
+        pieces.clear();
+        while (band < height && e.rows[band + 1] <= top) ++band;
+        for (int j = band; j < height && e.rows[j] < top + s; ++j) {
+            const int64_t lo = std::max(e.rows[j], top) - top, hi = std::min(e.rows[j + 1], top + s) - top;
+            if (lo < hi) pieces.push_back({j, SpanOf(tables, level, s, lo, hi)});
+        }
+        if (pieces.empty()) continue;
+        // Most block rows lie within one pixel row, or two that one edge parts. Their halves
+        // that lie whole in a pixel column are summed column by column, but for runs of
+        // residue 0, which hold class 0 alone; the rest go the general way.
+        const bool one = pieces.size() == 1 && pieces[0].rows.whole;
+        const bool two = pieces.size() == 2 && pieces[0].rows.a0 == 0 && pieces[1].rows.a1 == s;
+        const int64_t half = static_cast<int64_t>(A / 2 + (A & 1));  // B = q + ceil(A / 2)
+        // B's digits by its remainder, which a B left of the row's start shares with one on it.
+        int keyOfPhase[4];
+        for (int k = 0; k < period; ++k) {
+            const int64_t b = (q0[par] + k + half) % period;
+            keyOfPhase[k] = tables.KeyOf(0, A, static_cast<uint64_t>(b < 0 ? b + period : b));
+        }
+        for (int hi = 0; hi < halves; ++hi) {
+            const Half h = static_cast<Half>(hi);
+            const Layout& lay = layout[par][hi];
+            RowKeys keys;
+            // The inverted half of block (A, A) lies past the row's end; C(A - 1, A) = 0 there.
+            keys.res = hi == 0 ? blocks.From(q0[par]) : blocks.PreviousFrom(q0[par] + par);
+            keys.phase = phase.data();
+            const float* keyRows = tables.KeyRows(level, h);
+            for (int k = 0; k < period; ++k)
+                for (int r = 0; r < m; ++r) keys.rowsOf[k][r] = keyRows + static_cast<size_t>(keyOfPhase[k] + r * perResidue) * stride;
+            const uint8_t* res = keys.res;
+            rest.clear();
+            auto later = [&](int i) { rest.push_back(i); };
+            if (one) {
+                const int j = pieces[0].row;
+                float* row = counts.Pixel(0, j);
+                lay.ForNonZero(
+                    res,
+                    [&](const Run& r) {
+                        Sum sum;
+                        for (int i = r.begin; i < r.end; ++i) sum.Add(keys.At(i) + all);
+                        sum.AddTo(row + static_cast<size_t>(r.col) * kLanes);
+                    },
+                    [&](int i) {
+                        // Split by its cells on either side, unless a part takes much of a pixel.
+                        const Placement& at = lay.placed[i];
+                        if (counter.Large(j, at, h, s)) {
+                            rest.push_back(i);
+                        } else {
+                            const float* c = keys.At(i) + all;
+                            counter.Put(j, at.col, at.left, c);
+                            counter.Put(j, at.right, 1 - at.left, c);
+                        }
+                    });
+            } else if (two) {
+                // The upper piece from the groups above the cut and the one it cuts, the lower
+                // one as what the upper leaves.
+                const int up = pieces[0].row, down = pieces[1].row;
+                const size_t above = static_cast<size_t>(pieces[0].rows.x1) * kLanes, cut = above + kLanes;
+                const float f = static_cast<float>(pieces[0].rows.f1[hi]);
+                float* rowUp = counts.Pixel(0, up);
+                float* rowDown = counts.Pixel(0, down);
+                lay.ForNonZero(
+                    res,
+                    [&](const Run& r) {
+                        if (counter.Sliver(up, r.col) || counter.Sliver(down, r.col)) {
+                            keys.NonZero(r.begin, r.end, rest);
+                            return;
+                        }
+                        Sum sumAll, sumAbove, sumCut;
+                        for (int i = r.begin; i < r.end; ++i) {
+                            const float* c = keys.At(i);
+                            sumAll.Add(c + all);
+                            sumAbove.Add(c + above);
+                            sumCut.Add(c + cut);
+                        }
+                        const Sum upper = sumAbove + (sumCut - sumAbove) * f;
+                        upper.AddTo(rowUp + static_cast<size_t>(r.col) * kLanes);
+                        (sumAll - upper).AddTo(rowDown + static_cast<size_t>(r.col) * kLanes);
+                    },
+                    later);
+            } else {
+                lay.ForNonZero(res, [&](const Run& r) { keys.NonZero(r.begin, r.end, rest); }, later);
+            }
+            for (int i : rest) {
+                const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s};
+                const int key = keyOfPhase[phase[i]] + res[i] * perResidue;
+                for (const Piece& pc : pieces) counter.Add(level, where, key, lay.placed[i], pc.row, pc.rows);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -242,132 +473,13 @@ int BlockLevelFor(const PixelEdges& e, int p) {
 }
 
 void AddBlockCounts(const PixelEdges& e, int level, const std::vector<double>& cells, TileCounts& counts) {
-    const int m = counts.modulus, lanes = LanesFor(m);
-    BlockCounter counter(e, cells, counts);
-    const BlockTables& tables = counter.Tables();
-    const int p = tables.Prime();
-    int64_t s = 1;
-    for (int i = 0; i < level; ++i) s *= p;
-    const int width = e.Width(), height = e.Height();
-    const int64_t nTop = e.rows[0], nEnd = e.rows[height];
-    // Only t in [-(nEnd - 1), nEnd - 1] hold cells.
-    const int64_t tLeft = std::max(e.cols[0], 1 - nEnd), tRight = std::min(e.cols[width], nEnd);
-    if (nTop >= nEnd || tLeft >= tRight) return;
-    // Inverted halves of a prime's blocks are all zero.
-    const bool inverted = m != p && s > 1;
-
-    // Block (A, B) sits at position q = B - ceil(A / 2), its upright apex at t = (2q + A % 2) s;
-    // those whose halves reach into the grid's columns have 2q + A % 2 from jLo to jHi.
-    const Int128 jLo = CeilDiv(Int128(tLeft) - 2 * s + 2, s), jHi = FloorDiv(Int128(tRight) - 2 + s, s);
-    int64_t q0[2], q1[2];
-    for (int par = 0; par < 2; ++par) {
-        q0[par] = static_cast<int64_t>(CeilDiv(jLo - par, 2));
-        q1[par] = static_cast<int64_t>(FloorDiv(jHi - par, 2)) + 1;
-    }
-    PascalRows blocks(m, std::min(q0[0], q0[1]), std::max(q1[0], q1[1]));
-
-    // Where the halves lie among the columns, by parity and position, found once.
-    std::vector<Placement> placed[2][2];
-    for (int par = 0; par < 2; ++par)
-        for (int hi = 0; hi < (inverted ? 2 : 1); ++hi)
-            for (int64_t q = q0[par]; q < q1[par]; ++q)
-                placed[par][hi].push_back(counter.Place({static_cast<Half>(hi), s, (2 * Int128(q) + par) * s}));
-
-    // Each position's column where its half lies whole in one, kSplit where an edge splits it.
-    constexpr int kSplit = -1, kOff = -2;
-    std::vector<int> whole[2][2];
-    for (int par = 0; par < 2; ++par)
-        for (int hi = 0; hi < 2; ++hi)
-            for (const Placement& at : placed[par][hi])
-                whole[par][hi].push_back(at.split ? kSplit : at.col < 0 || at.col >= width ? kOff : at.col);
-
-    struct Piece {
-        int row;
-        RowSpan rows;
-    };
-    std::vector<Piece> pieces;
-    std::vector<int> rest;  // positions left to the general way
-    float upper[12], lower[12];
-    float* spare = counts.Spare();
-    const uint64_t a0 = static_cast<uint64_t>(nTop / s), a1 = static_cast<uint64_t>((nEnd - 1) / s);
-    int band = 0;
-    for (uint64_t A = inverted && a0 > 0 ? a0 - 1 : a0; A <= a1; ++A) {
-        const int par = static_cast<int>(A & 1);
-        blocks.Advance(A, q0[par], q1[par]);
-        if (A < a0) continue;
-        // The block row's rows in each pixel row it reaches.
-        const int64_t top = static_cast<int64_t>(A) * s;
-        pieces.clear();
-        while (band < height && e.rows[band + 1] <= top) ++band;
-        for (int j = band; j < height && e.rows[j] < top + s; ++j) {
-            const int64_t lo = std::max(e.rows[j], top) - top, hi = std::min(e.rows[j + 1], top + s) - top;
-            if (lo < hi) pieces.push_back({j, SpanOf(tables, level, s, lo, hi)});
-        }
-        if (pieces.empty()) continue;
-        // Most block rows lie within one pixel row, or two that one edge parts. Their halves
-        // that lie whole in a pixel column go there without a branch, empty ones too, whose
-        // counts are all of class 0; the rest go the general way.
-        const bool one = pieces.size() == 1 && pieces[0].rows.whole;
-        const bool two = pieces.size() == 2 && pieces[0].rows.a0 == 0 && pieces[1].rows.a1 == s;
-        const int64_t half = static_cast<int64_t>(A / 2 + (A & 1));  // B = q + ceil(A / 2)
-        const int count = static_cast<int>(q1[par] - q0[par]);
-        for (int hi = 0; hi < (inverted ? 2 : 1); ++hi) {
-            const Half h = static_cast<Half>(hi);
-            // The inverted half of block (A, A) lies past the row's end; C(A - 1, A) = 0 there.
-            const uint8_t* res = hi == 0 ? blocks.From(q0[par]) : blocks.PreviousFrom(q0[par] + par);
-            const int* col = whole[par][hi].data();
-            auto keyAt = [&](int i) { return tables.KeyOf(res[i], A, static_cast<uint64_t>(q0[par] + i + half)); };
-            rest.clear();
-            for (int i0 = 0; i0 < count; i0 += 8) {
-                const int i1 = std::min(count, i0 + 8);
-                uint64_t word = 0;
-                std::memcpy(&word, res + i0, 8);  // the rows have room past their ends
-                if (word == 0) continue;
-                if (one) {
-                    const int j = pieces[0].row;
-                    float* row = counts.Pixel(0, j);
-                    for (int i = i0; i < i1; ++i) {
-                        float* out = col[i] >= 0 ? row + static_cast<size_t>(col[i]) * lanes : spare;
-                        const float* c = tables.CountsOf(level, h, keyAt(i));
-                        AddScaled(out, c, 1.0f, lanes);
-                        if (col[i] != kSplit || res[i] == 0) continue;
-                        // Split by its cells on either side, unless a part takes much of a pixel.
-                        const Placement& at = placed[par][hi][i];
-                        if (counter.Large(j, at, h, s)) {
-                            rest.push_back(i);
-                        } else {
-                            counter.Put(j, at.col, at.left, c);
-                            counter.Put(j, at.right, 1 - at.left, c);
-                        }
-                    }
-                } else if (two) {
-                    float* rowUp = counts.Pixel(0, pieces[0].row);
-                    float* rowDown = counts.Pixel(0, pieces[1].row);
-                    for (int i = i0; i < i1; ++i) {
-                        const int x = col[i];
-                        const bool plain = x >= 0 && !counter.Sliver(pieces[0].row, x) && !counter.Sliver(pieces[1].row, x);
-                        if (!plain) {
-                            if (res[i] != 0 && x != kOff) rest.push_back(i);
-                            continue;
-                        }
-                        const int key = keyAt(i);
-                        const float* all = tables.CountsOf(level, h, key);
-                        counter.Counts(level, h, key, pieces[0].rows, upper);
-                        for (int k = 0; k < lanes; ++k) lower[k] = all[k] - upper[k];
-                        AddScaled(rowUp + static_cast<size_t>(x) * lanes, upper, 1.0f, lanes);
-                        AddScaled(rowDown + static_cast<size_t>(x) * lanes, lower, 1.0f, lanes);
-                    }
-                } else {
-                    for (int i = i0; i < i1; ++i)
-                        if (res[i] != 0 && col[i] != kOff) rest.push_back(i);
-                }
-            }
-            for (int i : rest) {
-                const HalfAt where{h, s, (2 * Int128(q0[par] + i) + par) * s};
-                for (const Piece& pc : pieces) counter.Add(level, where, keyAt(i), placed[par][hi][i], pc.row, pc.rows);
-            }
-        }
-    }
+    static_assert(LanesFor(9) >= 1 + 8 && LanesFor(8) >= 8 && LanesFor(5) >= 1 + 4);
+    if (counts.modulus <= 5)
+        AddBlockRows<1, 1>(e, level, cells, counts);
+    else if (counts.modulus <= 8)
+        AddBlockRows<0, 2>(e, level, cells, counts);
+    else
+        AddBlockRows<1, 2>(e, level, cells, counts);
 }
 
 }  // namespace lodra

@@ -35,6 +35,10 @@ public:
         return (residue * digits_ + Digits(A)) * digits_ + Digits(B);
     }
     int ResidueOfKey(int key) const { return key / (digits_ * digits_); }
+    // KeyOf(r, A, B) = KeyOf(0, A, B) + r * KeysPerResidue(), and KeyOf(0, A, B) repeats when
+    // B moves on by KeyPeriod(): keys of a row need no division per block.
+    int KeysPerResidue() const { return digits_ * digits_; }
+    int KeyPeriod() const { return digits_; }
     // Whether a key occurs at all (some pairs of residue and digits never do).
     bool Occurs(Half h, int key) const { return occurs_[static_cast<int>(h)][key] != 0; }
 
@@ -48,6 +52,9 @@ public:
         return &l.counts[((static_cast<size_t>(h) * keys_ + key) * (l.groups + 1) + x) * lanes_];
     }
     const float* CountsOf(int level, Half h, int key) const { return RowsAbove(level, h, key, Groups(level)); }
+    // RowsAbove(level, h, key, x) = KeyRows(level, h) + key * KeyStride(level) + x * lanes.
+    const float* KeyRows(int level, Half h) const { return RowsAbove(level, h, 0, 0); }
+    size_t KeyStride(int level) const { return static_cast<size_t>(levels_[level].groups + 1) * lanes_; }
     // The halves one level down that make up a half, row by row.
     const std::vector<ChildHalf>& ChildrenOf(Half h, int key) const { return children_[static_cast<int>(h)][key]; }
 

@@ -101,7 +101,7 @@ void CellsPerPixel(const PixelEdges& e, std::vector<double>& cells) {
             } else {
                 n = CellsIn(n0, n1, t0, t1);
             }
-            cells[static_cast<size_t>(j) * w + i] = static_cast<double>(n);
+            cells[static_cast<size_t>(j) * w + i] = AsDouble(n);
         }
     }
 }

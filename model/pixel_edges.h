@@ -13,6 +13,14 @@ namespace lodra {
 
 using Int128 = __int128;
 
+// n as a double without a library call: rounded once below 2^63 in size, within a few units
+// in the last place beyond.
+inline double AsDouble(Int128 n) {
+    const int64_t low = static_cast<int64_t>(n);
+    if (low == n) return static_cast<double>(low);
+    return static_cast<double>(static_cast<int64_t>(n >> 64)) * 0x1p64 + static_cast<double>(static_cast<uint64_t>(n));
+}
+
 struct PixelEdges {
     std::vector<int64_t> rows;  // height + 1 edges, within 0 .. kLastRow + 1
     std::vector<int64_t> cols;  // width + 1 edges, within -(kLastRow + 1) .. kLastRow + 1

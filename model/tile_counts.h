@@ -31,6 +31,42 @@ inline void AddScaled(float* out, const float* c, float w, int lanes) {
     if (lanes > 8) AddScaledVector<Floats4>(out + 8, c + 8, w);
 }
 
+// Lanes first .. first + 4 parts - 1 of rows of counts, summed in vectors of 4, which every
+// x86-64 and arm64 machine holds in a register: no more lanes than the classes >= 1 take.
+template <int kFirst, int kParts>
+struct LaneSum {
+    Floats4 part[kParts] = {};
+
+    void Add(const float* c) {
+        for (int k = 0; k < kParts; ++k) {
+            Floats4 a;
+            std::memcpy(&a, c + kFirst + 4 * k, sizeof a);
+            part[k] += a;
+        }
+    }
+    // out[l] += this[l] for the lanes it holds.
+    void AddTo(float* out) const {
+        for (int k = 0; k < kParts; ++k) {
+            Floats4 a;
+            std::memcpy(&a, out + kFirst + 4 * k, sizeof a);
+            a += part[k];
+            std::memcpy(out + kFirst + 4 * k, &a, sizeof a);
+        }
+    }
+    friend LaneSum operator+(LaneSum a, const LaneSum& b) {
+        for (int k = 0; k < kParts; ++k) a.part[k] += b.part[k];
+        return a;
+    }
+    friend LaneSum operator-(LaneSum a, const LaneSum& b) {
+        for (int k = 0; k < kParts; ++k) a.part[k] -= b.part[k];
+        return a;
+    }
+    friend LaneSum operator*(LaneSum a, float w) {
+        for (int k = 0; k < kParts; ++k) a.part[k] *= w;
+        return a;
+    }
+};
+
 struct TileCounts {
     int width = 0, height = 0, modulus = 0;
     std::vector<float> at;
