@@ -14,18 +14,31 @@ QRgb Pixel(uint32_t colour) {
     return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// The classes' colours weighted by their shares of pixel (i, j).
-QRgb Mean(const PixelShares& s, int i, int j, const ExplorerStyle& style) {
-    float red = 0, green = 0, blue = 0;
-    for (int k = 0; k < s.modulus; ++k) {
-        const float w = s.Share(i, j, k);
-        if (w == 0) continue;
+// The classes' colours as red, green and blue levels.
+struct Palette {
+    float red[10], green[10], blue[10];
+};
+Palette PaletteOf(const ExplorerStyle& style, int modulus) {
+    Palette p{};
+    for (int k = 0; k < modulus; ++k) {
         const uint32_t colour = style.colours[k];
-        red += w * (colour & 0xFF);
-        green += w * ((colour >> 8) & 0xFF);
-        blue += w * ((colour >> 16) & 0xFF);
+        p.red[k] = static_cast<float>(colour & 0xFF);
+        p.green[k] = static_cast<float>((colour >> 8) & 0xFF);
+        p.blue[k] = static_cast<float>((colour >> 16) & 0xFF);
     }
-    auto level = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
+    return p;
+}
+
+// The classes' colours weighted by shares that sum to 1, so that each sum lies in 0 .. 255
+// but for rounding.
+QRgb Mean(const float* shares, int modulus, const Palette& p) {
+    float red = 0, green = 0, blue = 0;
+    for (int k = 0; k < modulus; ++k) {
+        red += shares[k] * p.red[k];
+        green += shares[k] * p.green[k];
+        blue += shares[k] * p.blue[k];
+    }
+    auto level = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
     return qRgb(level(red), level(green), level(blue));
 }
 
@@ -33,15 +46,18 @@ QRgb Mean(const PixelShares& s, int i, int j, const ExplorerStyle& style) {
 // pixels.
 void PaintBlocks(QImage& image, const PixelShares& shares, int first, int block,
                  const ExplorerStyle& style) {
+    const Palette palette = PaletteOf(style, shares.modulus);
+    const int width = image.width(), height = image.height();
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     for (int j = 0; j < shares.height; ++j) {
+        const int y0 = (first + j) * block, y1 = std::min(height, y0 + block);
         for (int i = 0; i < shares.width; ++i) {
             if (!shares.HasCells(i, j)) continue;
-            const QRgb p = Mean(shares, i, j, style);
-            const int y0 = (first + j) * block, x0 = i * block;
-            for (int y = y0; y < std::min(image.height(), y0 + block); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                std::fill(line + x0, line + std::min(image.width(), x0 + block), p);
-            }
+            const float* c = shares.shares.data() + (size_t(j) * shares.width + i) * shares.modulus;
+            const QRgb p = Mean(c, shares.modulus, palette);
+            const int x0 = i * block, x1 = std::min(width, x0 + block);
+            for (int y = y0; y < y1; ++y) std::fill(bits + y * stride + x0, bits + y * stride + x1, p);
         }
     }
 }
