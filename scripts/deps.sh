@@ -14,7 +14,7 @@ LODRA_RUN_PACKAGES=(
 LODRA_TEST_PACKAGES=(
   "${LODRA_RUN_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev libgmp-dev
-  libx11-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3
+  libx11-dev libxdamage-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3
   at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n
   weston xwayland
   libreoffice-draw python3-uno

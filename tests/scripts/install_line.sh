@@ -31,7 +31,7 @@ cases=(
   "run.sh|no||  su -c 'apt-get install -y $run_pkgs'"
   "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-l10n-tools libuemf-dev fonts-liberation2 fonts-ipafont-gothic dpkg-dev librsvg2-bin|  sudo apt-get install -y qt6-wayland"
   "run.sh|yes|cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-wayland qt6-l10n-tools libuemf-dev fonts-liberation2 fonts-ipafont-gothic|  sudo apt-get install -y dpkg-dev librsvg2-bin"
-  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libgmp-dev libx11-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3 at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n weston xwayland libreoffice-draw python3-uno desktop-file-utils libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
+  "test.sh|yes|$run_pkgs|  sudo apt-get install -y libgtest-dev libbenchmark-dev libgmp-dev libx11-dev libxdamage-dev xvfb xdotool xclip imagemagick emf2svg poppler-utils python3 at-spi2-core python3-pyatspi dbus-daemon qt6-translations-l10n weston xwayland libreoffice-draw python3-uno desktop-file-utils libglib2.0-bin openbox x11-utils lintian appstream devscripts clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user"
 )
 n=0
 for c in "${cases[@]}"; do
