@@ -3,8 +3,10 @@
 // paints a pixel with the mean colour of the cells whose centres lie in it, and the
 // background where none does. Exact while a tile of the view holds few enough cells to visit
 // (every view within the first 4,096 rows among them); beyond, counted by whole self-similar
-// blocks for prime powers, and for 6 and 10 estimated from their two prime factors. Safe to
-// call from several threads at once. Plain C++.
+// blocks for prime powers, and for 6 and 10 by the blocks of 2 and of q = 3 or 5, with the
+// odd cells' classes mod q from tables of the base-2 blocks: counted where pixels hold few odd
+// cells, looked up over a spread of their blocks beyond. Safe to call from several threads at
+// once. Plain C++.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

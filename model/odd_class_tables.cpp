@@ -1,6 +1,7 @@
 #include "model/odd_class_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/residue.h"
 
@@ -19,6 +20,11 @@ uint32_t SpanFor(int q, int k) {
     uint32_t s = 1;
     while (s < (1u << k)) s *= static_cast<uint32_t>(q);
     return s;
+}
+
+// The low digits a residue takes from its table: q^6 and 5^4, under a megabyte.
+uint32_t LowSpanFor(int q) {
+    return q == 3 ? 729 : 625;
 }
 
 // C(x, y) mod q from the base-q digits (Lucas).
@@ -75,7 +81,24 @@ std::vector<std::vector<uint16_t>> LevelsFor(int q, uint32_t span, int last) {
 
 }  // namespace
 
-OddClassTables::OddClassTables(int q) : q_(q) {
+HighResidues::HighResidues() {
+    std::fill(std::begin(residue_), std::end(residue_), int8_t{-1});
+}
+
+int HighResidues::Of(uint64_t n, uint64_t r, int q) {
+    const size_t slot = static_cast<size_t>((n * 0x9E3779B97F4A7C15ull + r) * 0xBF58476D1CE4E5B9ull >> 58) % kSlots;
+    if (residue_[slot] < 0 || n_[slot] != n || r_[slot] != r) {
+        n_[slot] = n;
+        r_[slot] = r;
+        residue_[slot] = static_cast<int8_t>(ResidueOf(n, r, q));
+    }
+    return residue_[slot];
+}
+
+OddClassTables::OddClassTables(int q) : q_(q), lowSpan_(LowSpanFor(q)) {
+    low_.resize(static_cast<size_t>(lowSpan_) * lowSpan_);
+    for (uint32_t x = 0; x < lowSpan_; ++x)
+        for (uint32_t y = 0; y < lowSpan_; ++y) low_[static_cast<size_t>(x) * lowSpan_ + y] = static_cast<uint8_t>(LowClass(x, y, q));
     const int top = TopLevelFor(q);
     levels_.resize(top + 1);
     for (int k = 0; k <= top;) {
@@ -88,7 +111,19 @@ OddClassTables::OddClassTables(int q) : q_(q) {
     }
 }
 
+int OddClassTables::Residue(uint64_t n, uint64_t r, HighResidues& high) const {
+    // Lucas: the low digits by the table, the rest as met before.
+    const int low = low_[static_cast<size_t>(n % lowSpan_) * lowSpan_ + r % lowSpan_];
+    if (low == 0 || r > n) return 0;
+    return low * high.Of(n / lowSpan_, r / lowSpan_, q_) % q_;
+}
+
 void OddClassTables::AddBlock(uint64_t N, uint64_t R, int k, double weight, double* hist) const {
+    HighResidues high;
+    AddBlock(N, R, k, weight, hist, high);
+}
+
+void OddClassTables::AddBlock(uint64_t N, uint64_t R, int k, double weight, double* hist, HighResidues& highs) const {
     const Level& l = levels_[k];
     const uint64_t n0 = N << k, r0 = R << k, span = l.span, last = (uint64_t{1} << k) - 1;
     const uint32_t x = static_cast<uint32_t>(n0 % span), y = static_cast<uint32_t>(r0 % span);
@@ -100,7 +135,7 @@ void OddClassTables::AddBlock(uint64_t N, uint64_t R, int k, double weight, doub
     double rest = weight * static_cast<double>(cells);
     for (int cn = 0; cn < carriesN; ++cn)
         for (int cr = 0; cr < carriesR; ++cr) {
-            const int high = ResidueOf(highN + cn, highR + cr, q_);
+            const int high = Residue(highN + cn, highR + cr, highs);
             if (high == 0) continue;
             const uint16_t* c = &l.counts[IndexOf(l.span, x, y, cn, cr, q_)];
             for (int low = 1; low < q_; ++low) {

@@ -12,6 +12,19 @@
 
 namespace lodra {
 
+// C(n, r) mod q of the high parts of cells, kept as they are met: those of one tile's cells
+// repeat. One q and one thread each.
+class HighResidues {
+public:
+    HighResidues();
+    int Of(uint64_t n, uint64_t r, int q);
+
+private:
+    static constexpr int kSlots = 64;
+    uint64_t n_[kSlots] = {}, r_[kSlots] = {};
+    int8_t residue_[kSlots];  // -1 where empty
+};
+
 class OddClassTables {
 public:
     explicit OddClassTables(int q);
@@ -22,7 +35,11 @@ public:
 
     // Adds weight times the odd cells of lit block (N, R) of level k <= TopLevel(), by class
     // mod q, to hist[0 .. q - 1].
+    void AddBlock(uint64_t N, uint64_t R, int k, double weight, double* hist, HighResidues& high) const;
     void AddBlock(uint64_t N, uint64_t R, int k, double weight, double* hist) const;
+
+    // C(n, r) mod q, r <= n.
+    int Residue(uint64_t n, uint64_t r, HighResidues& high) const;
 
 private:
     struct Level {
@@ -32,6 +49,9 @@ private:
     };
     int q_;
     std::vector<Level> levels_;
+    // C(x, y) mod q for x, y below a power of q, x lowSpan_ + y: the low digits of a residue.
+    uint32_t lowSpan_;
+    std::vector<uint8_t> low_;
 };
 
 // The tables of q = 3 or 5, built on first use; safe from any thread.

@@ -4,7 +4,6 @@
 
 #include "model/block_counts.h"
 #include "model/odd_class_tables.h"
-#include "model/residue.h"
 
 namespace lodra {
 
@@ -133,7 +132,7 @@ private:
                 }
             if (!any) return;
             if (exact && k <= kCellLevel) {
-                CountCells(N, R, k);
+                CountCells(N, R, k, {j0, j1, i0, i1});
                 return;
             }
             if (!exact && CellsOfLevel(k) <= kSplitShare * fewest) {
@@ -152,7 +151,7 @@ private:
 
     // Every look-up of the block's lit descendants at the tables' top level while the budget
     // holds three a level, then one child drawn for all three.
-    void Sample(uint64_t N, uint64_t R, int k, double budget, double weight, double* hist) const {
+    void Sample(uint64_t N, uint64_t R, int k, double budget, double weight, double* hist) {
         if (budget < 1) {
             // Kept or left by a draw, so that what is kept stands for all.
             if (DrawFor(N, R, k) >= budget) return;
@@ -160,7 +159,7 @@ private:
             budget = 1;
         }
         if (k <= tables_.TopLevel()) {
-            tables_.AddBlock(N, R, k, weight, hist);
+            tables_.AddBlock(N, R, k, weight, hist, highs_);
             return;
         }
         if (budget >= 3) {
@@ -193,17 +192,17 @@ private:
     }
 
     // The block's odd cells one by one: local (a, b) with b a subset of a.
-    void CountCells(uint64_t N, uint64_t R, int k) {
+    void CountCells(uint64_t N, uint64_t R, int k, const Range& within) {
         const int64_t size = int64_t{1} << k, top = static_cast<int64_t>(N) << k, r0 = static_cast<int64_t>(R) << k;
         for (int64_t n = std::max(top, n0_); n < std::min(top + size, n1_); ++n) {
-            const int j = RowOf(n);
+            const int j = RowOf(n, within.j0, within.j1);
             const int64_t a = n - top;
             for (int64_t b = a;; b = (b - 1) & a) {
                 const int64_t r = r0 + b, t = 2 * r - n;
                 if (t >= t0_ && t < t1_) {
-                    const size_t px = Px(ColOf(t), j);
+                    const size_t px = Px(ColOf(t, within.i0, within.i1), j);
                     if (way_[px] != Way::kAsAllCells)
-                        hist_[px * q_ + ResidueOf(static_cast<uint64_t>(n), static_cast<uint64_t>(r), q_)] += 1;
+                        hist_[px * q_ + tables_.Residue(static_cast<uint64_t>(n), static_cast<uint64_t>(r), highs_)] += 1;
                 }
                 if (b == 0) break;
             }
@@ -211,6 +210,7 @@ private:
     }
 
     const OddClassTables& tables_;
+    HighResidues highs_;
     const PixelEdges& e_;
     int w_, h_, q_;
     int64_t n0_ = 0, n1_ = 0, t0_ = 0, t1_ = 0;

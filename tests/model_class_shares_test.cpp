@@ -366,6 +366,37 @@ TEST(ModelOddClassTables, ALitBlocksOddCellsByClassAsEveryCell) {
     }
 }
 
+TEST(ModelOddClassTables, ResiduesKeptAcrossCellsMatchEachCellsOwn) {
+    // One store of high parts' residues for many cells, as a tile's counting keeps it: cells
+    // near each other (high parts met again), far apart (slots taken over), C(n, r) with r > n
+    // and rows near 2^62, against the residue of each cell alone.
+    std::mt19937_64 rng(3106);
+    for (int q : {3, 5}) {
+        const lodra::OddClassTables& tables = lodra::OddClassTablesOf(q);
+        lodra::HighResidues high;
+        for (int trial = 0; trial < 20000; ++trial) {
+            // Rows of few high parts and positions of many, so that slots are shared.
+            const uint64_t n = trial % 3 == 0 ? kLastRow - rng() % 5000 : rng() % (trial % 3 == 1 ? 1u << 20 : kLastRow);
+            const uint64_t r = trial % 2 == 0 ? rng() % std::min<uint64_t>(n + 2, 200000) : rng() % (n + 2);
+            const int want = r > n ? 0 : lodra::ResidueOf(n, r, q);
+            ASSERT_EQ(tables.Residue(n, r, high), want) << "q " << q << " n " << n << " r " << r;
+        }
+        // Blocks looked up with the same store, against their cells.
+        for (int trial = 0; trial < 200; ++trial) {
+            const int k = trial % (tables.TopLevel() + 1);
+            const uint64_t N = (uint64_t{1} << 40) + rng() % 64, R = N & rng();
+            double got[5] = {0, 0, 0, 0, 0}, want[5] = {0, 0, 0, 0, 0};
+            tables.AddBlock(N, R, k, 1.0, got, high);
+            for (uint64_t a = 0; a < (uint64_t{1} << k); ++a)
+                for (uint64_t b = a;; b = (b - 1) & a) {
+                    want[lodra::ResidueOf((N << k) + a, (R << k) + b, q)] += 1;
+                    if (b == 0) break;
+                }
+            for (int c = 0; c < q; ++c) ASSERT_EQ(got[c], want[c]) << "q " << q << " level " << k << " N " << N << " R " << R;
+        }
+    }
+}
+
 // Where 6 and 10 show both factors' patterns: the top, either side of the triangle, and
 // about a cell whose rows and positions add without a carry in base 2 and base q above the
 // pixels' size.
