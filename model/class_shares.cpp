@@ -53,8 +53,10 @@ bool CountGrid(const PixelGrid& g, int m, T* counts, std::vector<double>& cells)
     const PixelEdges e = EdgesOf(g);
     CellsPerPixel(e, cells);
     bool exact = true;
-    TileCounts tile;
-    std::vector<double> tileCells;
+    // Each thread keeps this memory from one grid to the next: a tile's counts are
+    // megabytes, and fresh pages cost more than the counting of shallow tiles.
+    thread_local TileCounts tile;
+    thread_local std::vector<double> tileCells;
     for (int j0 = 0; j0 < g.height; j0 += kTileSide)
         for (int i0 = 0; i0 < g.width; i0 += kTileSide) {
             const int i1 = std::min(g.width, i0 + kTileSide), j1 = std::min(g.height, j0 + kTileSide);
