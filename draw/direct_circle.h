@@ -1,5 +1,6 @@
 #pragma once
-// Circles too large for stamps, measured pixel by pixel as they are drawn.
+// Circles too large for stamps, measured pixel by pixel the first time one is drawn in a
+// clip; what the last few drew is kept for the next picture.
 #include <cstdint>
 
 #include "draw/raster.h"
@@ -10,5 +11,9 @@ namespace draw::raster {
 // within the clip; pixels wholly inside take the colour, those in the hole are left alone.
 void DrawDirect(const Surface& s, const Rect& clip, double cx, double cy, double rin, double rout,
                 uint32_t colour);
+// The same but for the pixels on its edges, which it leaves as they are: for a disc whose
+// edge lies under a ring drawn after it.
+void DrawDirectInside(const Surface& s, const Rect& clip, double cx, double cy, double rin,
+                      double rout, uint32_t colour);
 
 }  // namespace draw::raster

@@ -72,7 +72,15 @@ void FillDiscAndRing(const Surface& s, const Rect& clip, double cx, double cy, d
         DrawCellAt(s, clip, StampOf(shape), cx, cy, discRgb, ringRgb);
         return;
     }
-    FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
+    // A pixel on the disc's edge lies within a diagonal of it; where all of them lie wholly
+    // inside the ring, the ring stores its own colour over each, and only the disc's
+    // inside is drawn.
+    const double diagonal = std::sqrt(2.0) + 1e-9;
+    if (disc > kStampMaxRadius && disc - diagonal > rin && disc + diagonal < rout &&
+        Visible(clip, cx, cy, 0.0, disc))
+        DrawDirectInside(s, clip, cx, cy, 0.0, disc, Opaque(discRgb));
+    else
+        FillAnnulus(s, clip, cx, cy, 0.0, disc, discRgb);
     FillAnnulus(s, clip, cx, cy, rin, rout, ringRgb);
 }
 

@@ -1,9 +1,12 @@
 #include "platform/direct2d.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "draw/text_face.h"
 
@@ -13,6 +16,97 @@ namespace {
 
 uint32_t Rgb(TColor c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// A text too large for a face's masks, as Qt fills its outline, in device pixels from the
+// device pixel of the pen's origin; the outline's origin lies `phase` right of and below it.
+// A large glyph's box is mostly empty, and a blend per row costs a call: the coverage is
+// kept in bands of rows whose ink spans differ by less than kBandSlack pixels, each band
+// as wide as the ink of its rows.
+struct OutlineMask {
+    struct Band {
+        int x, y, w, h;  // from the pen's device pixel
+        size_t at;       // its first row in alpha, then row after row
+    };
+    std::vector<Band> bands;
+    std::vector<uint8_t> alpha;
+    int bottom = 0;  // below the last band
+};
+constexpr int kBandSlack = 16;
+struct OutlineKey {
+    const draw::TextFace* face;
+    double scale, phaseX, phaseY;
+    QString text;
+    bool operator==(const OutlineKey&) const = default;
+};
+size_t qHash(const OutlineKey& k, size_t seed = 0) noexcept {
+    return qHashMulti(seed, k.face, k.scale, k.phaseX, k.phaseY, k.text);
+}
+
+OutlineMask FilledOutline(const QPainterPath& outline, double scale, double phaseX,
+                          double phaseY) {
+    QTransform place;
+    place.translate(phaseX, phaseY);
+    place.scale(scale, scale);
+    const QRect box = place.mapRect(outline.boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setTransform(place * QTransform::fromTranslate(-box.left(), -box.top()));
+        p.fillPath(outline, Qt::white);
+    }
+    // Each row's span of ink, [a, b); empty rows a == b.
+    std::vector<std::pair<int, int>> spans(box.height());
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int a = 0, b = box.width();
+        while (a < b && !qAlpha(line[a])) ++a;
+        while (b > a && !qAlpha(line[b - 1])) --b;
+        spans[y] = {a, b};
+    }
+    OutlineMask m;
+    const auto add = [&](int y0, int y1, int a, int b) {
+        m.bands.push_back({box.left() + a, box.top() + y0, b - a, y1 - y0, m.alpha.size()});
+        for (int y = y0; y < y1; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = a; x < b; ++x) m.alpha.push_back(static_cast<uint8_t>(qAlpha(line[x])));
+        }
+        m.bottom = box.top() + y1;
+    };
+    int y0 = 0, a = 0, b = 0, narrowest = 0;
+    for (int y = 0; y <= box.height(); ++y) {
+        const auto [ya, yb] = y < box.height() ? spans[y] : std::pair{0, 0};
+        const int ua = std::min(a, ya), ub = std::max(b, yb);
+        const bool joins = ya < yb && y0 < y &&
+                           ub - ua - std::min(narrowest, yb - ya) < kBandSlack;
+        if (joins) {
+            a = ua, b = ub, narrowest = std::min(narrowest, yb - ya);
+            continue;
+        }
+        if (y0 < y && a < b) add(y0, y, a, b);
+        y0 = y, a = ya, b = yb, narrowest = yb - ya;
+        if (ya >= yb) y0 = y + 1;
+    }
+    return m;
+}
+
+// Filling outlines this large costs more than the rest of a picture of a few large cells,
+// and a picture draws the same texts again at every redraw: their coverages are kept, up
+// to kOutlineMaskBytes, then all dropped.
+constexpr size_t kOutlineMaskBytes = size_t(32) << 20;
+const OutlineMask& OutlineMaskFor(draw::TextFace& face, const QString& text, double scale,
+                                  double phaseX, double phaseY) {
+    static QHash<OutlineKey, OutlineMask> masks;
+    static size_t bytes = 0;
+    const OutlineKey key{&face, scale, phaseX, phaseY, text};
+    auto it = masks.constFind(key);
+    if (it != masks.constEnd()) return *it;
+    OutlineMask m = FilledOutline(face.Outline(text), scale, phaseX, phaseY);
+    if (bytes + m.alpha.size() > kOutlineMaskBytes) masks.clear(), bytes = 0;
+    bytes += m.alpha.size();
+    return *masks.insert(key, std::move(m));
 }
 
 }  // namespace
@@ -194,14 +288,21 @@ void TDirect2DCanvas::TextOut(int x, int y, const QString& text) {
     if (Exact() && DeviceFace().DrawDigits(surface_, clip_, ToDevice(x, scale_),
                                            ToDevice(y, scale_), text, Rgb(fontColor_)))
         return;
-    FillHeldRows(INT_MAX);
     // Texts too large for masks here or on the device are filled from the face's outline,
-    // as Qt would fill them, but from one that does not move with what Qt drew before.
+    // as Qt fills it, but from one that does not move with what Qt drew before.
     if (Exact() && (face.Large() || DeviceFace().Large())) {
-        painter_->fillPath(face.Outline(text).translated(x, y + face.Ascent()),
-                           ToQColor(fontColor_));
+        const double ox = x * scale_, oy = (y + face.Ascent()) * scale_;
+        const double ix = std::floor(ox), iy = std::floor(oy);
+        const OutlineMask& m = OutlineMaskFor(face, text, scale_, ox - ix, oy - iy);
+        if (!(std::fabs(ix) < 1e9 && std::fabs(iy) < 1e9) || m.bands.empty()) return;
+        const int left = static_cast<int>(ix), top = static_cast<int>(iy);
+        FillHeldRows(top + m.bottom);
+        for (const OutlineMask::Band& b : m.bands)
+            draw::raster::BlendMask(surface_, clip_, left + b.x, top + b.y, b.w, b.h,
+                                    m.alpha.data() + b.at, Rgb(fontColor_));
         return;
     }
+    FillHeldRows(INT_MAX);
     painter_->setFont(face.Font());
     painter_->setPen(ToQColor(fontColor_));
     painter_->drawText(QPoint(x, y + face.Ascent()), text);

@@ -401,6 +401,32 @@ TEST(CellOrderTest, LongRowIsItsCellsOneByOne) {
     }
 }
 
+// Cells too large for stamps: their disc and then their ring, as two circles would draw
+// them, whether or not every pixel on the disc's edge lies wholly inside the ring (its
+// distance from the ring's circles more than a pixel's diagonal), clipped or not.
+TEST(CellOrderTest, LargeCellIsItsDiscThenItsRing) {
+    const double cx = 310.37, cy = 305.81, rin = 284.0, rout = 300.0;
+    const uint32_t fill = 0x2060A0, ring = 0xC04010;
+    const Rect cut{100, 50, 480, 400};
+    for (const double disc : {285.6, 285.3, 292.0, 298.5, 299.0})
+        for (const Rect* clip : {static_cast<const Rect*>(nullptr), &cut}) {
+            SCOPED_TRACE(testing::Message() << "disc " << disc << (clip ? " clipped" : ""));
+            Image two(620, 620);
+            const Rect area = clip ? *clip : two.all();
+            draw::raster::FillAnnulus(two.surface(), area, cx, cy, 0, disc, fill);
+            draw::raster::FillAnnulus(two.surface(), area, cx, cy, rin, rout, ring);
+            // Drawn again, from what the first drawing kept: the same pixels again.
+            for (int pass = 0; pass < 2; ++pass) {
+                Image cell(620, 620);
+                draw::raster::FillDiscAndRing(cell.surface(), area, cx, cy, disc, fill, rin, rout,
+                                              ring);
+                EXPECT_EQ(cell.px, two.px) << "pass " << pass;
+                EXPECT_EQ(cell.at(310, 305), 0xFF000000u | fill);
+                EXPECT_EQ(cell.at(456, 52), 0xFF000000u | ring);
+            }
+        }
+}
+
 TEST(CellOrderTest, NothingForInvalidCells) {
     const float x[] = {10.2f, std::nanf(""), 1e12f};
     const uint32_t fill[] = {kInk, kInk, kInk}, ring[] = {kInk, kInk, kInk};

@@ -2,10 +2,13 @@
 // are drawn before whatever follows them, in their order, as if drawn alone.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "draw/raster.h"
+#include "draw/text_face.h"
 #include "platform/direct2d.h"
 #include "platform/graphics.h"
 #include "raster_image.h"
@@ -116,6 +119,57 @@ TEST_F(CanvasOrderTest, EachCellKeepsItsOwnSizeLineAndPen) {
     canvas.EndDraw();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) EXPECT_EQ(At(x, y), want.at(x, y)) << x << "," << y;
+}
+
+// A text too large for the faces' masks comes out as Qt fills its outline, at each pixel
+// ratio and at positions that put it on different device phases, the second time (drawn
+// from what the first kept) as the first; nearly every pixel within a level.
+TEST(CanvasTextTest, LargeTextIsItsOutlineFilled) {
+    constexpr int kPoints = 120;
+    const QString text = "207";
+    draw::TextFace& face = draw::TextFace::Get("arial", kPoints);
+    ASSERT_TRUE(face.Large());
+    for (const double ratio : {1.0, 1.5})
+        for (const int x : {12, 37})
+            for (int pass = 0; pass < 2; ++pass) {
+                SCOPED_TRACE(testing::Message() << "ratio " << ratio << " x " << x);
+                vcl::TBitmap bitmap;
+                bitmap.SetPixelRatio(ratio);
+                bitmap.SetSize(400, 260);
+                bitmap.Image().fill(0xFFFFFFFF);
+                vcl::TDirect2DCanvas canvas(bitmap.Canvas(), vcl::Rect(0, 0, 400, 260));
+                canvas.BeginDraw();
+                canvas.SetFontSize(kPoints);
+                canvas.SetFontColor(0x000000);
+                canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+                canvas.TextOut(x, 9, text);
+                canvas.EndDraw();
+                const QImage& ours = bitmap.Image();
+                QImage qt(ours.width(), ours.height(), QImage::Format_RGB32);
+                qt.fill(0xFFFFFFFF);
+                {
+                    QPainter p(&qt);
+                    p.setRenderHint(QPainter::Antialiasing, true);
+                    p.scale(ratio, ratio);
+                    p.fillPath(face.Outline(text).translated(x, 9 + face.Ascent()), Qt::black);
+                }
+                int worst = 0;
+                long ink = 0, far = 0;
+                for (int py = 0; py < qt.height(); ++py)
+                    for (int px = 0; px < qt.width(); ++px) {
+                        const QRgb a = ours.pixel(px, py), b = qt.pixel(px, py);
+                        worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                          std::abs(qGreen(a) - qGreen(b)),
+                                          std::abs(qBlue(a) - qBlue(b))});
+                        ink += qRed(b) < 128;
+                        far += std::abs(qRed(a) - qRed(b)) > 1;
+                    }
+                // Qt's own fill of an outline moved by whole pixels differs at a few edge
+                // pixels by a few levels; the blends round alike but for a level.
+                EXPECT_GT(ink, 1000);
+                EXPECT_LE(worst, 8);
+                EXPECT_LE(far, ink / 500);
+            }
 }
 
 }  // namespace
