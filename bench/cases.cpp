@@ -161,7 +161,7 @@ void RegisterCases(const Windows& w) {
     });
 
     // The whole click; "svgBytesPerCell" is the SVG's size over the cells drawn.
-    for (int rows : {40, 512}) {
+    for (int rows : kSweepRows) {
         Register("ShiftCopy/" + std::string(kFullHd.name) + "/" + std::to_string(rows),
                  [f = w[1], rows](benchmark::State& st) {
                      Show(*f, rows, 2);
@@ -208,6 +208,11 @@ std::vector<Target> Targets() {
     t.push_back({"Shift copy 512 rows, " + fhd + ", against RenderScreen",
                  {{"ShiftCopy/" + fhd + "/512", "RenderScreen/" + fhd + "/512", "", ""}},
                  15});
+    Target copy{"Shift copy against RenderScreen, worst", {}, 10};
+    for (int rows : kSweepRows)
+        copy.measures.push_back({Name("ShiftCopy", fhd, rows), Name("RenderScreen", fhd, rows), "",
+                                 std::to_string(rows)});
+    t.push_back(copy);
     t.push_back({"Shift copy 512 rows, " + fhd + ", SVG bytes a cell",
                  {{"ShiftCopy/" + fhd + "/512", "", "svgBytesPerCell", ""}},
                  50});

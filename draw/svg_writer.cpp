@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,61 +17,14 @@ namespace draw {
 
 namespace {
 
-// The text of SVG, written straight into the bytes: pictures are a hundred thousand
-// elements, and objects per attribute would cost more than the drawing.
-class Out {
-  public:
-    explicit Out(QByteArray& bytes) : b_(bytes) {}
-    Out& operator<<(std::string_view s) {
-        std::memcpy(Room(s.size()), s.data(), s.size());
-        used_ += s.size();
-        return *this;
-    }
-    Out& operator<<(long long v) {
-        char* at = Room(kNumber);
-        used_ += std::to_chars(at, at + kNumber, v).ptr - at;
-        return *this;
-    }
-    Out& operator<<(int v) { return *this << static_cast<long long>(v); }
-    // Whole numbers without a fraction, as the shortest text that reads back the same.
-    Out& Number(double v) {
-        if (v == std::floor(v) && std::fabs(v) < 1e15) return *this << static_cast<long long>(v);
-        char* at = Room(kNumber);
-        used_ += std::to_chars(at, at + kNumber, v).ptr - at;
-        return *this;
-    }
-    // The bytes end at what was written.
-    void Finish() { b_.resize(static_cast<qsizetype>(used_)); }
-
-  private:
-    static constexpr size_t kNumber = 32;  // the longest number, a double's shortest text
-    // Where the next n bytes go: the bytes grow ahead of the text, and a call per piece of
-    // text into the byte array cost more than writing it.
-    char* Room(size_t n) {
-        if (used_ + n > size_t(b_.size()))
-            b_.resize(static_cast<qsizetype>(std::max(2 * used_, used_ + n + 4096)));
-        return b_.data() + used_;
-    }
-    QByteArray& b_;
-    size_t used_ = 0;
-};
-
-// 0xRRGGBB of a colour.
-uint32_t Rgb(Colour c) {
-    return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-}
-
-std::string Hex(Colour c) {
-    static const char hex[] = "0123456789abcdef";
-    const uint32_t rgb = Rgb(c);
-    std::string s = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) s += hex[rgb >> shift & 15];
-    return s;
-}
-
 // Whether XML 1.0 can hold a unit that is no surrogate.
 constexpr bool XmlChar(char16_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xFFFE);
+}
+
+// Whether a unit stands for itself in XML text and attributes, as one byte of UTF-8.
+constexpr bool PlainXml(char16_t c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
 }
 
 // A text as XML character data, fit for an attribute in double quotes too: the markup
@@ -107,6 +60,82 @@ std::string XmlText(QStringView text) {
         else
             s += c;
     }
+    return s;
+}
+
+// The text of SVG, written straight into the bytes: pictures are a hundred thousand
+// elements, and objects per attribute would cost more than the drawing.
+class Out {
+  public:
+    explicit Out(QByteArray& bytes) : b_(bytes) { Refresh(0); }
+    Out& operator<<(std::string_view s) {
+        std::memcpy(Room(s.size()), s.data(), s.size());
+        at_ += s.size();
+        return *this;
+    }
+    Out& operator<<(long long v) {
+        char* at = Room(kNumber);
+        at_ = std::to_chars(at, at + kNumber, v).ptr;
+        return *this;
+    }
+    Out& operator<<(int v) { return *this << static_cast<long long>(v); }
+    // Half of a whole number, as the shortest text that reads back the same: whole, or
+    // with ".5".
+    Out& Half(long long twice) {
+        const long long whole = twice / 2;
+        if (twice % 2 == 0) return *this << whole;
+        // Halves below zero keep their sign when the whole part is none.
+        if (twice < 0 && whole == 0) *this << std::string_view("-");
+        return *this << whole << std::string_view(".5");
+    }
+    // A text as XmlText has it; most are digits, which go as they are.
+    Out& Xml(QStringView text) {
+        if (!std::all_of(text.begin(), text.end(), [](QChar c) { return PlainXml(c.unicode()); }))
+            return *this << XmlText(text);
+        char* at = Room(size_t(text.size()));
+        for (const QChar c : text) *at++ = static_cast<char>(c.unicode());
+        at_ = at;
+        return *this;
+    }
+    // The bytes end at what was written.
+    void Finish() { b_.resize(static_cast<qsizetype>(at_ - base_)); }
+
+  private:
+    static constexpr size_t kNumber = 32;  // more than the longest whole number
+    // Where the next n bytes go. The bytes grow ahead of the text, and are written through
+    // a pointer of their own: a call per piece of text into the byte array cost more
+    // than writing it.
+    char* Room(size_t n) {
+        if (size_t(end_ - at_) < n) Grow(n);
+        return at_;
+    }
+    // Rare, and kept out of the writes so that they stay small enough to inline.
+    [[gnu::noinline]] void Grow(size_t n) {
+        const size_t used = size_t(at_ - base_);
+        b_.resize(static_cast<qsizetype>(std::max(2 * used, used + n + 4096)));
+        Refresh(used);
+    }
+    void Refresh(size_t used) {
+        base_ = b_.data();
+        at_ = base_ + used;
+        end_ = base_ + b_.size();
+    }
+    QByteArray& b_;
+    char* base_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
+
+// 0xRRGGBB of a colour.
+uint32_t Rgb(Colour c) {
+    return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
+std::string Hex(Colour c) {
+    static const char hex[] = "0123456789abcdef";
+    const uint32_t rgb = Rgb(c);
+    std::string s = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) s += hex[rgb >> shift & 15];
     return s;
 }
 
@@ -153,13 +182,23 @@ class Styles {
         });
     }
     int Of(const TextRecord& t) {
-        std::string css = "font-family:" + Family(t.fontName) +
-                          ";font-size:" + std::to_string(t.pixelSize) + "px;fill:" + Hex(t.colour);
-        const auto it = texts_.find(css);
-        if (it != texts_.end()) return it->second;
-        const int id = Add(css);
-        texts_.emplace(std::move(css), id);
-        return id;
+        // Texts come in runs of one font and colour.
+        if (lastText_ >= 0 && t.pixelSize == lastSize_ && Rgb(t.colour) == lastColour_ &&
+            t.fontName == lastName_)
+            return lastText_;
+        const auto key = std::make_tuple(t.fontName, t.pixelSize, Rgb(t.colour));
+        auto byParts = textParts_.find(key);
+        if (byParts == textParts_.end()) {
+            // Names that resolve alike share their rule.
+            std::string css = "font-family:" + Family(t.fontName) +
+                              ";font-size:" + std::to_string(t.pixelSize) +
+                              "px;fill:" + Hex(t.colour);
+            auto it = texts_.find(css);
+            if (it == texts_.end()) it = texts_.emplace(css, Add(css)).first;
+            byParts = textParts_.emplace(key, it->second).first;
+        }
+        lastName_ = t.fontName, lastSize_ = t.pixelSize, lastColour_ = Rgb(t.colour);
+        return lastText_ = byParts->second;
     }
     static std::string Name(int id) {
         std::string s;
@@ -209,6 +248,11 @@ class Styles {
     }
     std::unordered_map<ShapeKey, int, ShapeHash> shapes_;
     std::map<std::string, int> texts_;
+    std::map<std::tuple<QString, int, uint32_t>, int> textParts_;
+    QString lastName_;
+    int lastSize_ = 0;
+    uint32_t lastColour_ = 0;
+    int lastText_ = -1;
     std::map<QString, std::string> families_;
     std::vector<std::string> css_;
 };
@@ -221,7 +265,11 @@ class Groups {
     void Enter(int cls) {
         if (cls == open_) return;
         Close();
-        out_ << "<g class=\"" << Styles::Name(cls) << "\">";
+        // Neighbours take turns between a few classes: their openings are kept.
+        if (size_t(cls) >= openings_.size()) openings_.resize(size_t(cls) + 1);
+        std::string& opening = openings_[size_t(cls)];
+        if (opening.empty()) opening = "<g class=\"" + Styles::Name(cls) + "\">";
+        out_ << opening;
         open_ = cls;
     }
     void Close() {
@@ -232,6 +280,7 @@ class Groups {
   private:
     Out& out_;
     int open_ = -1;
+    std::vector<std::string> openings_;
 };
 
 void Rect(Out& out, long long x, long long y, long long width, long long height) {
@@ -275,10 +324,10 @@ QByteArray SvgBytes(const Picture& picture) {
             const Box& b = e->box;
             group.Enter(classes[next++]);
             out << "<ellipse cx=\"";
-            out.Number((double(b.left) + b.right) / 2.0) << "\" cy=\"";
-            out.Number((double(b.top) + b.bottom) / 2.0) << "\" rx=\"";
-            out.Number(b.Width() / 2.0) << "\" ry=\"";
-            out.Number(b.Height() / 2.0) << "\"/>";
+            out.Half(static_cast<long long>(b.left) + b.right) << "\" cy=\"";
+            out.Half(static_cast<long long>(b.top) + b.bottom) << "\" rx=\"";
+            out.Half(b.Width()) << "\" ry=\"";
+            out.Half(b.Height()) << "\"/>";
         } else if (const auto* t = std::get_if<TextRecord>(&r); t && !t->text.isEmpty()) {
             if (t->opaque) {
                 group.Enter(classes[next++]);
@@ -287,7 +336,8 @@ QByteArray SvgBytes(const Picture& picture) {
             // SVG places text by its baseline.
             group.Enter(classes[next++]);
             out << "<text x=\"" << t->x << "\" y=\"" << static_cast<long long>(t->y) + t->ascent
-                << "\" xml:space=\"preserve\">" << XmlText(t->text) << "</text>";
+                << "\" xml:space=\"preserve\">";
+            out.Xml(t->text) << "</text>";
         }
     }
     group.Close();

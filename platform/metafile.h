@@ -2,13 +2,9 @@
 // An enhanced metafile of a fixed size in pixels and the canvas that records into it, as
 // the engine's drawing records. The canvas measures text against the screen's fonts, so
 // the recorded calls carry the text geometry that players need.
-#include <QFont>
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QString>
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "draw/records.h"
@@ -60,20 +56,24 @@ class TMetafileCanvas {
     // No background box when the brush is clear.
     void TextOut(int x, int y, const QString& text);
 
+    // Room for this many more calls, when the caller knows how many it makes.
+    void Reserve(size_t calls) { records_.reserve(records_.size() + calls); }
+
   private:
-    const QFontMetrics& Metrics();
-    // How far the pen steps from each UTF-16 unit to the next, laid out as one line.
-    std::vector<int> Advances(const QString& text);
-    // From c to the next character, kerning included; kept per pair for the font.
-    double Step(QChar c, QChar next);
+    // What is known of one font: its metrics and what has been measured in it. A picture
+    // changes fonts from text to text, so each is kept for the whole recording.
+    struct Measures;
+    Measures& Measured();
 
     TMetafile* metafile_;
     std::vector<draw::MetaRecord> records_;
-    TFont measured_;
-    QFont measuredFont_;
-    std::unique_ptr<QFontMetrics> metrics_;
-    std::unique_ptr<QFontMetricsF> exact_;
-    std::unordered_map<uint32_t, double> steps_;
+    std::vector<std::unique_ptr<Measures>> measures_;
+    Measures* current_ = nullptr;
+    // The advances of the text measured last, in the font it was measured in (none when
+    // they are not known or already taken).
+    QString measuredText_;
+    Measures* measuredIn_ = nullptr;
+    std::vector<int> measuredAdvances_;
 };
 
 }  // namespace vcl

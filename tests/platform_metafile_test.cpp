@@ -149,4 +149,39 @@ TEST(MetafileTextTest, AdvancesCarryTheKerningAndAddUpToTheWidth) {
     EXPECT_LT(canvas.TextWidth("11"), 2 * canvas.TextWidth("1"));
 }
 
+// A picture changes fonts from text to text and comes back to earlier ones: each text is
+// measured in the font set for it, whatever was measured before, and a colour is no font.
+TEST(MetafileTextTest, FontsTakenInTurnMeasureAsTheirOwn) {
+    struct Face {
+        const char* name;
+        int points;
+        vcl::TFontStyles style;
+    };
+    const Face faces[] = {{"arial", 24, 0},
+                          {"arial", 7, 0},
+                          {"arial", 24, vcl::fsBold},
+                          {"times new roman", 24, 0},
+                          {"arial", 60, 0}};
+    const char* const texts[] = {"1011", "7", "a7", "lilt", "123456789"};
+    vcl::TMetafile mf;
+    vcl::TMetafileCanvas canvas(&mf, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        for (const Face& face : faces) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message() << face.name << " " << face.points << " pt "
+                                                << face.style << " " << text << " " << round);
+                canvas.Font.Name = face.name;
+                canvas.Font.SetSize(face.points);
+                canvas.Font.Style = face.style;
+                canvas.Font.Color = round ? 0x00FFFFFFu : 0u;
+                QFont qfont = vcl::ToQFont(canvas.Font);
+                qfont.setHintingPreference(QFont::PreferNoHinting);
+                const QFontMetrics qt(qfont);
+                EXPECT_EQ(canvas.TextWidth(text), qt.horizontalAdvance(QString::fromLatin1(text)));
+                EXPECT_EQ(canvas.TextHeight(text), qt.height());
+            }
+        }
+    }
+}
+
 }  // namespace
