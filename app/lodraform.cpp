@@ -88,11 +88,13 @@ void Tform1::FormResize(TObject*) {
     wy = area.wy;
     wd = area.wd;
 
-    TBitmap blank;
-    // Drawn at the device resolution of the output the window is on.
-    blank.SetPixelRatio(PImage->PixelRatio());
-    blank.SetSize(PImage->Width(), PImage->Height());
-    PImage->Picture()->Assign(blank);
-
+    {
+        TBitmap blank;
+        // Drawn at the device resolution of the output the window is on.
+        blank.SetPixelRatio(PImage->PixelRatio());
+        blank.SetSize(PImage->Width(), PImage->Height());
+        PImage->Picture()->Assign(blank);
+    }
+    // The picture's pixels are its own again, so the redraw paints them in place.
     Redraw();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The triangle model: tables of values, residues, digit counts and cell centres
 // for the first LineNo rows, rebuilt from scratch by BuildTriangle. Plain C++.
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace lodra {
 
@@ -47,6 +52,35 @@ struct CellRef {
     int32_t n;
 };
 
+// A kTableSize x kTableSize table, indexed [row n][position r], zero-filled when made.
+// Its entries live in a block of their own from calloc, which for a block this large maps
+// fresh zero pages instead of writing zeros: rows no build reaches never become resident.
+// A copy copies the entries.
+template <class T>
+class Table {
+    static_assert(std::is_trivially_copyable_v<T>, "entries are zeroed and copied as bytes");
+
+  public:
+    using Row = T[kTableSize];
+
+    Table() : rows_(static_cast<Row*>(std::calloc(kTableSize, sizeof(Row)))) {
+        if (!rows_) throw std::bad_alloc();
+    }
+    Table(const Table& other) : Table() { std::memcpy(rows_, other.rows_, kBytes); }
+    Table& operator=(const Table& other) {
+        if (this != &other) std::memcpy(rows_, other.rows_, kBytes);
+        return *this;
+    }
+    ~Table() { std::free(rows_); }
+
+    Row& operator[](std::size_t n) { return rows_[n]; }
+    const Row& operator[](std::size_t n) const { return rows_[n]; }
+
+  private:
+    static constexpr std::size_t kBytes = sizeof(Row) * kTableSize;
+    Row* rows_;
+};
+
 // What the model and the renderers share: the settings, the colour slots, the tables and
 // the drawing area (cx, wx, wy) they are laid out in. The main window derives from it, so
 // these are the window's own fields; those that only the window reads are in Tform1.
@@ -54,10 +88,10 @@ struct LodraState {
     int32_t LineNo = 0;
     int32_t ModeNo = 0;
     uint32_t ModeColor[11] = {};
-    int64_t lodraval[kTableSize][kTableSize] = {};
-    int32_t lodranum[kTableSize][kTableSize] = {};
-    int64_t lodralog[kTableSize][kTableSize] = {};
-    CellPos lodrapos[kTableSize][kTableSize] = {};
+    Table<int64_t> lodraval;
+    Table<int32_t> lodranum;
+    Table<int64_t> lodralog;
+    Table<CellPos> lodrapos;
     float lodrar = 0;
     float lodrarSqr = 0;
     int32_t cx = 0;

@@ -113,6 +113,24 @@ TEST_F(StartupTest, DrawingAreaAndFirstRedraw) {
     EXPECT_LT(darkest, 32) << "no value written";
 }
 
+// The window starts with all four tables zero-filled; the first builds write only the
+// start-up triangle of 6 rows, its markers up to row and position 6, and copies of row 0.
+TEST_F(StartupTest, TablesBeyondTheFirstTriangleStayZero) {
+    auto f = MakeForm();
+    struct Entry {
+        int n, r;
+    };
+    for (const Entry e : {Entry{5, 511}, Entry{6, 7}, Entry{7, 0}, Entry{100, 50},
+                          Entry{511, 511}, Entry{512, 512}}) {
+        SCOPED_TRACE(testing::Message() << "n=" << e.n << " r=" << e.r);
+        EXPECT_EQ(f->lodraval[e.n][e.r], 0);
+        EXPECT_EQ(f->lodranum[e.n][e.r], 0);
+        EXPECT_EQ(f->lodralog[e.n][e.r], 0);
+        EXPECT_EQ(f->lodrapos[e.n][e.r].x, 0.0f);
+        EXPECT_EQ(f->lodrapos[e.n][e.r].y, 0.0f);
+    }
+}
+
 struct OsCase {
     int major;
     bool answered;  // whether the query succeeds

@@ -342,6 +342,24 @@ void FillWithPattern(LodraState& st) {
     }
 }
 
+// A copied state owns tables of its own: building either leaves the other as it was.
+TEST_F(TriangleTest, CopyHoldsTablesOfItsOwn) {
+    Build(40, 3);
+    LodraState copy(*s);
+    EXPECT_EQ(copy.lodraval[39][20], s->lodraval[39][20]);
+    EXPECT_EQ(copy.lodrapos[39][20].x, s->lodrapos[39][20].x);
+    BuildInto(copy, 60, 7, 500, 433);
+    EXPECT_EQ(s->lodraval[50][25], 0) << "outside the original's triangle";
+    EXPECT_EQ(s->lodranum[39][1], 39 % 3);
+    EXPECT_EQ(copy.lodranum[39][1], 39 % 7);
+
+    copy = *s;
+    EXPECT_EQ(copy.lodraval[50][25], 0);
+    EXPECT_EQ(copy.lodranum[39][1], 39 % 3);
+    s->lodranum[0][0] = 77;
+    EXPECT_EQ(copy.lodranum[0][0], 1);
+}
+
 TEST_F(TriangleTest, LargestTriangleResetsRowAndPosition512) {
     FillWithPattern(*s);
     const auto before = std::make_unique<LodraState>(*s);
