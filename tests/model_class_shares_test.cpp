@@ -79,6 +79,21 @@ Truth CountEveryCell(const PixelGrid& g, int m) {
     return t;
 }
 
+// The counts of classes 1 .. m - 1 of a tile with class 0 taking the cells they leave, m a
+// pixel, row by row.
+std::vector<double> AllClasses(lodra::TileCounts& tile, const std::vector<double>& cells) {
+    const int m = tile.modulus;
+    std::vector<double> all(cells.size() * m);
+    for (int j = 0; j < tile.height; ++j)
+        for (int i = 0; i < tile.width; ++i) {
+            const size_t px = static_cast<size_t>(j) * tile.width + i;
+            double rest = cells[px];
+            for (int k = 1; k < m; ++k) rest -= all[px * m + k] = tile.Pixel(i, j)[k];
+            all[px * m] = rest;
+        }
+    return all;
+}
+
 // The largest difference of a share between two sets of counts, over pixels with cells.
 double WorstShareError(const std::vector<double>& cells, const std::vector<double>& got,
                        const std::vector<double>& want, int m) {
@@ -227,14 +242,7 @@ TEST(ModelBlockCounts, BlocksAgreeWithEveryCellWithinThreeLevels) {
             const int level = lodra::BlockLevelFor(e, PrimeOf(m));
             ASSERT_GT(level, 0);
             lodra::AddBlockCounts(e, level, cells, tile);
-            std::vector<double> got(cells.size() * m);
-            for (int j = 0; j < w; ++j)
-                for (int i = 0; i < w; ++i) {
-                    const size_t px = static_cast<size_t>(j) * w + i;
-                    double rest = cells[px];
-                    for (int k = 1; k < m; ++k) rest -= got[px * m + k] = tile.Pixel(i, j)[k];
-                    got[px * m] = rest;
-                }
+            const std::vector<double> got = AllClasses(tile, cells);
             const Truth want = CountEveryCell(g, m);
             ASSERT_EQ(cells, want.cells);
             EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel)
@@ -272,14 +280,7 @@ TEST(ModelProductCounts, InsideFarDownWithinThreeLevels) {
             lodra::TileCounts tile;
             tile.Reset(w, w, m);
             lodra::AddProductCounts(e, cells, tile);
-            std::vector<double> got(cells.size() * m);
-            for (int j = 0; j < w; ++j)
-                for (int i = 0; i < w; ++i) {
-                    const size_t px = static_cast<size_t>(j) * w + i;
-                    double rest = cells[px];
-                    for (int k = 1; k < m; ++k) rest -= got[px * m + k] = tile.Pixel(i, j)[k];
-                    got[px * m] = rest;
-                }
+            const std::vector<double> got = AllClasses(tile, cells);
             const Truth want = CountEveryCell(g, m);
             EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel) << "m " << m << " r " << r << " s " << s;
         }
@@ -454,14 +455,7 @@ TEST(ModelProductCounts, WithinThreeLevelsOfEveryCell) {
             lodra::TileCounts tile;
             tile.Reset(w, w, m);
             lodra::AddProductCounts(e, cells, tile);
-            std::vector<double> got(cells.size() * m);
-            for (int j = 0; j < w; ++j)
-                for (int i = 0; i < w; ++i) {
-                    const size_t px = static_cast<size_t>(j) * w + i;
-                    double rest = cells[px];
-                    for (int k = 1; k < m; ++k) rest -= got[px * m + k] = tile.Pixel(i, j)[k];
-                    got[px * m] = rest;
-                }
+            const std::vector<double> got = AllClasses(tile, cells);
             const Truth want = CountEveryCell(g, m);
             ASSERT_EQ(cells, want.cells);
             EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel)
