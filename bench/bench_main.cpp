@@ -46,11 +46,15 @@ int PrintTargets(const Recorder& rec) {
             double v;
             if (!m.counter.empty()) {
                 const auto c = rec.counters.find(m.measured + ":" + m.counter);
-                if (c == rec.counters.end()) {
+                const auto r = m.referenceCounter.empty()
+                                   ? rec.counters.end()
+                                   : rec.counters.find(m.reference + ":" + m.referenceCounter);
+                if (c == rec.counters.end() ||
+                    (!m.referenceCounter.empty() && r == rec.counters.end())) {
                     missing = true;
                     continue;
                 }
-                v = c->second;
+                v = m.referenceCounter.empty() ? c->second : c->second / r->second;
             } else {
                 const auto a = rec.seconds.find(m.measured), b = rec.seconds.find(m.reference);
                 if (a == rec.seconds.end() || b == rec.seconds.end()) {

@@ -26,6 +26,9 @@ namespace bench {
 namespace {
 
 constexpr int kSweepRows[] = {1, 6, 20, 30, 40, 100, 200, 512};
+// From here up a new radius costs little more than a known one; below, cells are few and
+// large, and a new radius may cost what the heaviest picture costs.
+constexpr int kManyRows = 100;
 // Distinct widths a resize walks through before it comes back to one: more radii than
 // the rasterizer keeps stamps of.
 constexpr int kResizeWalk = 64;
@@ -191,17 +194,26 @@ std::vector<Target> Targets() {
                  1.0 / 4});
     Target sprite{"RenderScreen against the sprite reference, worst", {}, 0.8};
     Target diff{"Sprite reference's mean difference from RenderScreen (levels), worst", {}, 4};
-    Target radius{"Redraw at a new radius against a known one, worst", {}, 1.5};
+    Target radius{"Redraw at a new radius against a known one, 100 rows and more, worst", {}, 1.5};
+    Target heaviest{"Redraw at a new radius against one of 512 rows on its monitor, worst", {}, 1};
     for (const Monitor& m : kMonitors)
         for (int rows : kSweepRows) {
             const std::string where = std::string(m.name) + " " + std::to_string(rows);
             sprite.measures.push_back({Name("AgainstSprites", m.name, rows), "", "ratio", where});
             diff.measures.push_back({Name("AgainstSprites", m.name, rows), "", "diff", where});
-            radius.measures.push_back({Name("NewRadius", m.name, rows), "", "ratio", where});
+            if (rows >= kManyRows)
+                radius.measures.push_back({Name("NewRadius", m.name, rows), "", "ratio", where});
+            // Against the redraw of the most rows at its own radius ("reference" there).
+            constexpr int kMost = kSweepRows[std::size(kSweepRows) - 1];
+            if (rows < kMost)
+                heaviest.measures.push_back({Name("NewRadius", m.name, rows),
+                                             Name("NewRadius", m.name, kMost), "measured", where,
+                                             "reference"});
         }
     t.push_back(sprite);
     t.push_back(diff);
     t.push_back(radius);
+    t.push_back(heaviest);
     t.push_back({"Redraw 512 rows, " + fhd + ", against RenderScreen",
                  {{"RedrawAgainstRender/" + fhd + "/512", "", "ratio", ""}},
                  1.3});

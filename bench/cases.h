@@ -13,9 +13,11 @@ using Windows = std::vector<Tform1*>;
 // Registers every benchmark with Google Benchmark under the names the targets use.
 void RegisterCases(const Windows& w);
 
-// measured / reference (benchmark names), or with a counter the counter of `measured`.
+// measured / reference (benchmark names); with a counter the counter of `measured`, or
+// with a counter and a reference that counter of `measured` over `referenceCounter` of
+// `reference`.
 struct Measure {
-    std::string measured, reference, counter, where;
+    std::string measured, reference, counter, where, referenceCounter = {};
 };
 // The worst of its measures at most `limit`.
 struct Target {
