@@ -251,6 +251,18 @@ TEST(ModelBlockCounts, BlocksAgreeWithEveryCellWithinThreeLevels) {
     }
 }
 
+// The worst share error of the product counts of a grid against every cell.
+double ProductCountsError(const PixelGrid& g, int m) {
+    const lodra::PixelEdges e = lodra::EdgesOf(g);
+    const std::vector<double> cells = lodra::CellsPerPixel(e);
+    lodra::TileCounts tile;
+    tile.Reset(g.width, g.height, m);
+    lodra::AddProductCounts(e, cells, tile);
+    const Truth want = CountEveryCell(g, m);
+    EXPECT_EQ(cells, want.cells);
+    return WorstShareError(want.cells, AllClasses(tile, cells), want.counts, m);
+}
+
 TEST(ModelProductCounts, InsideFarDownWithinThreeLevels) {
     // 6 and 10 about cells where both factors' patterns show (C(n, r) not 0 mod 2 nor mod q far
     // above the pixels), 2^18 cells a pixel: every pixel inside the triangle against every cell.
@@ -275,14 +287,7 @@ TEST(ModelProductCounts, InsideFarDownWithinThreeLevels) {
                 if (clear) break;
             }
             const PixelGrid g = GridOf(r + s - w * stepU / 2 + 0.4L, r - (r + s) / 2.0L - w * stepU / 2 + 0.6L, stepU, w, w);
-            const lodra::PixelEdges e = lodra::EdgesOf(g);
-            const std::vector<double> cells = lodra::CellsPerPixel(e);
-            lodra::TileCounts tile;
-            tile.Reset(w, w, m);
-            lodra::AddProductCounts(e, cells, tile);
-            const std::vector<double> got = AllClasses(tile, cells);
-            const Truth want = CountEveryCell(g, m);
-            EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel) << "m " << m << " r " << r << " s " << s;
+            EXPECT_LE(ProductCountsError(g, m), 3 * kLevel) << "m " << m << " r " << r << " s " << s;
         }
     }
 }
@@ -450,15 +455,7 @@ TEST(ModelProductCounts, WithinThreeLevelsOfEveryCell) {
         for (const ProductCase& pc : cases) {
             const int w = pc.log2Cells >= 18 ? 5 : 8;
             const PixelGrid g = ProductGrid(pc.where, m / 2, pc.log2Cells, w, rng);
-            const lodra::PixelEdges e = lodra::EdgesOf(g);
-            const std::vector<double> cells = lodra::CellsPerPixel(e);
-            lodra::TileCounts tile;
-            tile.Reset(w, w, m);
-            lodra::AddProductCounts(e, cells, tile);
-            const std::vector<double> got = AllClasses(tile, cells);
-            const Truth want = CountEveryCell(g, m);
-            ASSERT_EQ(cells, want.cells);
-            EXPECT_LE(WorstShareError(want.cells, got, want.counts, m), 3 * kLevel)
+            EXPECT_LE(ProductCountsError(g, m), 3 * kLevel)
                 << "m " << m << " " << NameOf(pc.where) << " 2^" << pc.log2Cells << " cells a pixel";
         }
 }
