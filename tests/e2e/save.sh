@@ -71,8 +71,10 @@ xdotool windowfocus --sync "$WIN" key ctrl+p
 d=$(dialog_with '^(Print|印刷)$' 40) || true
 check '[ -n "$d" ]' "Ctrl+P opens the print dialog"
 [ -n "$d" ] && xdotool windowfocus --sync "$d" key Return
-check "poll 15 test -s '$HOME/lodra.pdf'" "printing wrote lodra.pdf"
-if [ -s "$HOME/lodra.pdf" ]; then
+# Qt writes the printed file as it goes: it is done once a reader finds its trailer.
+pdf_complete() { pdfinfo "$1" >/dev/null 2>&1; }
+check "poll 15 pdf_complete '$HOME/lodra.pdf'" "printing wrote lodra.pdf"
+if pdf_complete "$HOME/lodra.pdf"; then
   pdftoppm -r 24 -png -singlefile "$HOME/lodra.pdf" "$work/printed"
   save_shot "$work/printed.png" printed.png
   check '[ -s "$work/printed.png" ]' "pdftoppm reads the printed page"
