@@ -8,27 +8,13 @@
 #include <cmath>
 
 #include "cells.h"
+#include "colour_outcomes.h"
 #include "form_fixture.h"
 #include "window_mouse.h"
 
 namespace {
 
-using vcl::TColor;
-constexpr TColor kWhite = 0x00FFFFFF;
-constexpr TColor kSwatch = 0x000000FF;  // Shape1's red
-
-// Places a drag can start or end, on the window as it starts (6 rows, modulus 4).
-enum Spot {
-    Swatch,      // Shape1
-    Swatch5,     // Shape5
-    Circle3,     // legend circle of residue 3
-    Circle5,     // legend circle of residue 5
-    Background,  // rect1, clear of the circles
-    Cell31,      // the cell (3, 1), residue 3
-    Cell32,      // the cell (3, 2), residue 3 too
-    Cell52,      // the cell (5, 2), residue 2
-    Empty,       // the picture where no cell is
-};
+using namespace colour_outcomes;
 
 class ColourDragTest : public FormTest {
   protected:
@@ -108,39 +94,6 @@ class ColourDragTest : public FormTest {
     int redraws = 0;
 };
 
-enum Result {
-    Nothing,  // no slot changes, no redraw
-    Paint,    // T takes the swatch's colour
-    Move,     // T takes S's colour; S turns white, or keeps its colour with Ctrl
-    Clear,    // S turns white, Ctrl or not
-};
-
-struct OutcomeCase {
-    Spot from, to;
-    Result result;
-    int s, t;  // the slots involved
-};
-
-// From a spot to itself is a plain click: press and release without moving.
-const OutcomeCase kOutcomes[] = {
-    {Swatch, Swatch, Nothing, -1, -1},    {Swatch, Swatch5, Nothing, -1, -1},
-    {Swatch, Circle5, Paint, -1, 5},      {Swatch, Background, Paint, -1, 10},
-    {Swatch, Cell52, Paint, -1, 2},       {Swatch, Empty, Paint, -1, 10},
-    {Circle3, Swatch5, Clear, 3, -1},     {Circle3, Circle5, Move, 3, 5},
-    {Circle3, Circle3, Nothing, 3, 3},    {Circle3, Background, Move, 3, 10},
-    {Circle3, Cell31, Nothing, 3, 3},     {Circle3, Cell52, Move, 3, 2},
-    {Circle3, Empty, Move, 3, 10},        {Background, Swatch, Clear, 10, -1},
-    {Background, Circle5, Move, 10, 5},   {Background, Background, Nothing, 10, 10},
-    {Background, Cell52, Move, 10, 2},    {Background, Empty, Nothing, 10, 10},
-    {Cell31, Swatch, Clear, 3, -1},       {Cell31, Circle5, Move, 3, 5},
-    {Cell31, Circle3, Nothing, 3, 3},     {Cell31, Background, Move, 3, 10},
-    {Cell31, Cell31, Nothing, 3, 3},      {Cell31, Cell32, Nothing, 3, 3},
-    {Cell31, Cell52, Move, 3, 2},         {Cell31, Empty, Move, 3, 10},
-    {Empty, Swatch5, Clear, 10, -1},      {Empty, Circle5, Move, 10, 5},
-    {Empty, Background, Nothing, 10, 10}, {Empty, Empty, Nothing, 10, 10},
-    {Empty, Cell52, Move, 10, 2},
-};
-
 class ColourDragOutcome : public ColourDragTest,
                           public ::testing::WithParamInterface<std::tuple<OutcomeCase, bool>> {};
 
@@ -158,21 +111,7 @@ TEST_P(ColourDragOutcome, ChangesTheSlotsAndRedrawsOnce) {
     if (ctrl) ReleaseCtrl();
     EXPECT_FALSE(form->CtrlOn);
 
-    std::array<TColor, 11> expected = before;
-    switch (c.result) {
-        case Nothing:
-            break;
-        case Paint:
-            expected[c.t] = kSwatch;
-            break;
-        case Move:
-            expected[c.t] = before[c.s];
-            if (!ctrl) expected[c.s] = kWhite;
-            break;
-        case Clear:
-            expected[c.s] = kWhite;
-            break;
-    }
+    const std::array<TColor, 11> expected = SlotsAfter(c, ctrl, before);
     EXPECT_EQ(Slots(), expected);
     EXPECT_EQ(Redraws(), c.result == Nothing ? 0 : 1);
     // The redraw shows the slots in the legend and in the picture.
@@ -184,10 +123,8 @@ TEST_P(ColourDragOutcome, ChangesTheSlotsAndRedrawsOnce) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<OutcomeCase, bool>>& info) {
-    static const char* const names[] = {"Swatch", "Swatch5", "Circle3", "Circle5", "Background",
-                                        "Cell31", "Cell32",  "Cell52",  "Empty"};
     const auto& [c, ctrl] = info.param;
-    return std::string(names[c.from]) + "To" + names[c.to] + (ctrl ? "WithCtrl" : "");
+    return std::string(kSpotNames[c.from]) + "To" + kSpotNames[c.to] + (ctrl ? "WithCtrl" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColourDragOutcome,

@@ -9,16 +9,13 @@
 #include <array>
 #include <vector>
 
+#include "colour_outcomes.h"
 #include "form_fixture.h"
 
 namespace {
 
-using vcl::TColor;
+using namespace colour_outcomes;
 using vcl::TShape;
-constexpr TColor kWhite = 0x00FFFFFF;
-constexpr TColor kSwatch = 0x000000FF;  // Shape1's red
-
-enum Spot { Swatch, Swatch5, Circle3, Circle5, Background };
 
 class KeyboardTest : public FormTest {
   protected:
@@ -61,26 +58,16 @@ class KeyboardTest : public FormTest {
     int redraws = 0;
 };
 
-enum Result { Nothing, Paint, Move, Clear };
-
-struct KeyCase {
-    Spot from, to;
-    Result result;
-    int s, t;  // the slots involved
-};
-
-// The drag's outcomes for the shapes: from a spot to itself is a key pressed twice.
-const KeyCase kCases[] = {
-    {Swatch, Swatch, Nothing, -1, -1},    {Swatch, Swatch5, Nothing, -1, -1},
-    {Swatch, Circle5, Paint, -1, 5},      {Swatch, Background, Paint, -1, 10},
-    {Circle3, Swatch5, Clear, 3, -1},     {Circle3, Circle5, Move, 3, 5},
-    {Circle3, Circle3, Nothing, 3, 3},    {Circle3, Background, Move, 3, 10},
-    {Background, Swatch, Clear, 10, -1},  {Background, Circle5, Move, 10, 5},
-    {Background, Background, Nothing, 10, 10},
-};
+// The keys reach the swatches, the legend circles and the background slot, not the cells.
+std::vector<OutcomeCase> KeyCases() {
+    std::vector<OutcomeCase> cases;
+    for (const OutcomeCase& c : kOutcomes)
+        if (c.from <= Background && c.to <= Background) cases.push_back(c);
+    return cases;
+}
 
 class KeyOutcome : public KeyboardTest,
-                   public ::testing::WithParamInterface<std::tuple<KeyCase, bool, Qt::Key>> {};
+                   public ::testing::WithParamInterface<std::tuple<OutcomeCase, bool, Qt::Key>> {};
 
 TEST_P(KeyOutcome, ChangesTheSlotsAsTheDragDoes) {
     const auto [c, ctrl, key] = GetParam();
@@ -92,28 +79,21 @@ TEST_P(KeyOutcome, ChangesTheSlotsAsTheDragDoes) {
     Key(key, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_FALSE(Shape(c.from)->Marked());
 
-    std::array<TColor, 11> expected = before;
-    if (c.result == Paint) expected[c.t] = kSwatch;
-    if (c.result == Move) {
-        expected[c.t] = before[c.s];
-        if (!ctrl) expected[c.s] = kWhite;
-    }
-    if (c.result == Clear) expected[c.s] = kWhite;
+    const std::array<TColor, 11> expected = SlotsAfter(c, ctrl, before);
     EXPECT_EQ(Slots(), expected);
     EXPECT_EQ(Redraws(), c.result == Nothing ? 0 : 1);
     for (int i = 0; i <= 10; ++i) EXPECT_EQ(form->colorImg[i]->Brush().Color, expected[i]) << i;
     EXPECT_FALSE(form->CtrlOn) << "the mouse's Ctrl state is left as it was";
 }
 
-std::string KeyCaseName(const ::testing::TestParamInfo<std::tuple<KeyCase, bool, Qt::Key>>& info) {
-    static const char* const names[] = {"Swatch", "Swatch5", "Circle3", "Circle5", "Background"};
+std::string KeyCaseName(const ::testing::TestParamInfo<std::tuple<OutcomeCase, bool, Qt::Key>>& info) {
     const auto& [c, ctrl, key] = info.param;
-    return std::string(names[c.from]) + "To" + names[c.to] + (ctrl ? "WithCtrl" : "") +
+    return std::string(kSpotNames[c.from]) + "To" + kSpotNames[c.to] + (ctrl ? "WithCtrl" : "") +
            (key == Qt::Key_Space ? "BySpace" : "ByEnter");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyOutcome,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool(),
+                         ::testing::Combine(::testing::ValuesIn(KeyCases()), ::testing::Bool(),
                                             ::testing::Values(Qt::Key_Space, Qt::Key_Return)),
                          KeyCaseName);
 
